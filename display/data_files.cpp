@@ -1,0 +1,32 @@
+#include "display/data_files.h"
+
+#include "display/picture.h"
+
+namespace keltar {
+
+const DataFileInfo& DataFile(int number) {
+  static const std::array<DataFileInfo, 8> table = {{{"", 0, 0},
+                                                     {"KEL1PIC1.PQ", 0, 0},
+                                                     {"KEL1PIC2.PQ", 0, 0},
+                                                     {"KELTA1-B.PQ", 1, 360},
+                                                     {"KELTA1-C.PQ", 1, 225},
+                                                     {"BALLSCR.PQ", 2, 27},
+                                                     {"COBRASCR.PQ", 2, 27},
+                                                     {"DIASCR.PQ", 2, 27}}};
+  return table[std::size_t(number)];
+}
+
+void DataFiles::OpenDataFile(int n, Display& display) {
+  if (n < 1 || n > 7) return;
+  const DataFileInfo& info = DataFile(n);
+  if (info.channel == 0) {
+    if (!LoadPicture(display, PathOf(n).string())) throw PictureMissing{n, info.name};
+    return;
+  }
+  last_name_ = info.name;
+  RecordFile& channel = Channel(info.channel);
+  channel.Close();  // a reopened file has everything written before on disk
+  channel.Open(PathOf(n).string(), info.name, info.record_length, &faults_);
+}
+
+}  // namespace keltar

@@ -1,0 +1,53 @@
+#pragma once
+// The seven data files of the game, reached by number: 1 and 2 are the
+// pictures (decoded at once), 3 and 4 the level files on file channel 1,
+// 5, 6 and 7 the highscore files on file channel 2.
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "display/display.h"
+#include "display/record_file.h"
+
+namespace keltar {
+
+// A picture that could not be loaded; the program ends with a text message.
+struct PictureMissing {
+  int number;  // 1 or 2
+  std::string file;
+};
+
+struct DataFileInfo {
+  const char* name;
+  int channel;        // 0 for the pictures
+  int record_length;  // 0 for the pictures
+};
+
+// Index 1..7; entry 0 is unused.
+const DataFileInfo& DataFile(int number);
+
+class DataFiles {
+ public:
+  explicit DataFiles(std::filesystem::path directory = ".") : dir_(std::move(directory)) {}
+
+  // Opens data file n the way that file is used; numbers outside 1..7 do
+  // nothing. Throws PictureMissing or DiskError.
+  void OpenDataFile(int n, Display& display);
+
+  RecordFile& Channel(int channel) { return channels_[channel - 1]; }
+  // The name of the level or highscore file opened last ("" before any).
+  const std::string& LastName() const { return last_name_; }
+
+  const std::filesystem::path& directory() const { return dir_; }
+  std::filesystem::path PathOf(int n) const { return dir_ / DataFile(n).name; }
+
+  void SetFaultInjector(FaultInjector f) { faults_ = std::move(f); }
+
+ private:
+  std::filesystem::path dir_;
+  std::array<RecordFile, 2> channels_;
+  std::string last_name_;
+  FaultInjector faults_;
+};
+
+}  // namespace keltar

@@ -1,0 +1,84 @@
+#include "display/picture.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace keltar {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+int Word(const std::array<std::uint8_t, 128>& h, int offset) {
+  return h[offset] | (h[offset + 1] << 8);
+}
+
+// Reads the file through one 512-byte block buffer.
+class BlockReader {
+ public:
+  explicit BlockReader(std::FILE* f) : f_(f) {}
+  bool Next(std::uint8_t& b) {
+    if (pos_ == len_) {
+      len_ = std::fread(buf_.data(), 1, buf_.size(), f_);
+      pos_ = 0;
+      if (len_ == 0) return false;
+    }
+    b = buf_[pos_++];
+    return true;
+  }
+
+ private:
+  std::FILE* f_;
+  std::array<std::uint8_t, 512> buf_{};
+  std::size_t pos_ = 0, len_ = 0;
+};
+
+}  // namespace
+
+bool LoadPicture(Display& display, const std::string& path) {
+  if (path.empty()) return false;
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  std::array<std::uint8_t, 128> header{};
+  if (std::fread(header.data(), 1, header.size(), file.get()) != header.size()) return false;
+  if (header[2] != 1) return false;
+  const int y_max = Word(header, 10);
+  const int planes = header[65];
+  const int bytes_per_row = Word(header, 66);
+  if (y_max > Display::kHeight - 1 || bytes_per_row > 80 || bytes_per_row < 1 || planes < 1 ||
+      planes > 4) {
+    return false;
+  }
+
+  BlockReader in(file.get());
+  int row = 0, plane = 0, column = 0;
+  auto put = [&](std::uint8_t value) {
+    display.WritePlaneByte(row, column, plane, value);
+    if (++column == bytes_per_row) {
+      column = 0;
+      if (++plane == planes) {
+        plane = 0;
+        ++row;
+      }
+    }
+  };
+  while (row <= y_max) {
+    std::uint8_t code;
+    if (!in.Next(code)) break;
+    if (code >= 193) {
+      std::uint8_t value;
+      if (!in.Next(value)) break;
+      for (int n = code - 192; n > 0 && row <= y_max; --n) put(value);
+    } else {
+      put(code);  // 192 and below are literal bytes, 192 included
+    }
+  }
+  return true;
+}
+
+}  // namespace keltar

@@ -1,0 +1,104 @@
+#pragma once
+// The back end of tests and the scripted runner: a virtual clock that every
+// wait advances at once, keystrokes from a script, and a record of the tones,
+// frames and text-mode output the program produced.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/key_buffer.h"
+#include "platform/platform.h"
+
+namespace keltar {
+
+// Thrown when the virtual clock passes the time limit set for a run.
+struct HeadlessTimeLimit {
+  double at;
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  struct Tone {
+    double at, hz, seconds;
+  };
+  struct TextOutput {
+    int row, column;  // row 0 marks a cleared text screen
+    std::string cp437;
+  };
+
+  // The virtual clock starts at Now() = 0, showing start_time_of_day.
+  explicit HeadlessPlatform(double start_time_of_day = 12 * 3600.0)
+      : time_of_day0_(start_time_of_day) {}
+
+  // --- script ---
+  // The keystroke becomes pending when the virtual clock reaches `at`.
+  void PressAt(double at, Keystroke k);
+  // Appends to the script: the key at the script's time, which then moves on
+  // by gap seconds (so keys of a script arrive one after another).
+  HeadlessPlatform& Key(Keystroke k, double gap = 0.02);
+  HeadlessPlatform& Char(char c, double gap = 0.02) {
+    return Key(Keystroke::Ordinary(static_cast<unsigned char>(c)), gap);
+  }
+  HeadlessPlatform& Type(const std::string& cp437, double gap = 0.02);
+  HeadlessPlatform& Wait(double seconds) {
+    script_time_ += seconds;
+    return *this;
+  }
+  double ScriptTime() const { return script_time_; }
+  // Runs the hook once when the virtual clock reaches t (for screenshots and
+  // ending a run); hooks may throw to stop the program.
+  void At(double t, std::function<void()> hook);
+  // Throws HeadlessTimeLimit once the clock passes this many seconds.
+  void SetTimeLimit(double seconds) { time_limit_ = seconds; }
+  void SetDisplayAvailable(bool available) { display_available_ = available; }
+
+  // --- what happened ---
+  const std::vector<Tone>& tones() const { return tones_; }
+  const std::vector<TextOutput>& text_output() const { return text_; }
+  int frames_presented() const { return frames_; }
+  bool display_open() const { return display_open_; }
+  int pending_keys() const { return buffer_.Size() + int(script_.size()); }
+
+  // --- Platform ---
+  bool OpenDisplay() override;
+  void CloseDisplay() override { display_open_ = false; }
+  bool Present(const FrameView& frame) override;
+  double PresentWaitSeconds() const override { return 0; }
+  double Now() const override { return now_; }
+  double TimeOfDay() const override;
+  void SleepUntil(double t) override;
+  std::optional<Keystroke> PollKeystroke() override;
+  void StartTone(double hz, double seconds) override { tones_.push_back({now_, hz, seconds}); }
+  void ClearTextScreen() override { text_.push_back({0, 0, ""}); }
+  void WriteText(int row, int column, std::string_view cp437) override {
+    text_.push_back({row, column, std::string(cp437)});
+  }
+
+ private:
+  struct Scripted {
+    double at;
+    Keystroke key;
+  };
+  struct Hook {
+    double at;
+    std::function<void()> run;
+  };
+  void Advance(double t);
+  void Deliver();
+
+  double now_ = 0;
+  double time_of_day0_;
+  double script_time_ = 0;
+  double time_limit_ = 1e9;
+  bool display_available_ = true;
+  bool display_open_ = false;
+  int frames_ = 0;
+  KeyBuffer buffer_;
+  std::deque<Scripted> script_;
+  std::vector<Hook> hooks_;
+  std::vector<Tone> tones_;
+  std::vector<TextOutput> text_;
+};
+
+}  // namespace keltar

@@ -1,0 +1,82 @@
+#pragma once
+// Everything the games run on: display memory, the data files, the random
+// numbers, the shared variables, and the keyboard, the timing and the
+// speaker, reached through the platform back end.
+#include <filesystem>
+
+#include "display/data_files.h"
+#include "display/display.h"
+#include "platform/keystroke.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+#include "shell/game_state.h"
+
+namespace keltar {
+
+// The palette drift of waiting menus (IdleTwinkle).
+struct TwinkleState {
+  float TwinkleTick = 0;
+  int TwinkleState = 0;  // 0 choose a target, 1 fade, 2 hold
+  int TwinkleTarget = 1;
+  float TwinkleHold = 0;
+};
+
+class Machine {
+ public:
+  Machine(Platform& platform, const Font& font, std::filesystem::path directory = ".");
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Platform& platform() { return platform_; }
+
+  // --- keyboard ---
+  // Looks at the keyboard once and returns at once: {0, 0} when no key is
+  // pending. A loop that only polls runs at about 1000 passes a second.
+  Keystroke PollKey();
+  // Reads and drops up to 11 pending keystrokes.
+  void FlushKeys();
+
+  // --- timing ---
+  // Measures the wait loop once and sets Speed and TempoFactor.
+  void CalibrateSpeed();
+  // Waits n / (60 x tempo) seconds (n x TempoFactor / (60 x Speed)); a wait
+  // whose loop limit TempoFactor / 3 x n is below 1 returns at once.
+  void Delay(double n);
+
+  // --- speaker ---
+  // A tone of hz for ticks / 18.2 seconds; waits for the previous tone to end
+  // and returns while its own tone plays.
+  void Tone(double hz, double ticks);
+
+  // Seeds the random numbers from the time of day.
+  void SeedRandom() { rnd.Seed(platform_.TimeOfDay()); }
+
+  // Shows the screen when it changed (at most once per display refresh).
+  void ShowScreen();
+
+  float Speed = 1000;
+  float TempoFactor = 200;
+
+  Display display;
+  DataFiles files;
+  Random rnd;
+  GameVariables vars;
+  WorkingTables tables;
+  TwinkleState twinkle;
+
+  // Nominal length of one pass of the wait loop.
+  static constexpr double kPassSeconds = 50e-6;
+  // A loop that only polls takes at least this long per pass.
+  static constexpr double kPollPassSeconds = 0.001;
+
+ private:
+  void WaitUntil(double t);
+
+  Platform& platform_;
+  double deadline_ = -1e9;
+  double last_poll_ = -1e9;
+  double tone_end_ = -1e9;
+  bool waited_since_poll_ = false;
+};
+
+}  // namespace keltar
