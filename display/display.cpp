@@ -26,6 +26,22 @@ const Palette& Display::Standard() {
   return standard;
 }
 
+const Palette& Display::Default() {
+  static const Palette adapter = [] {
+    Palette p = Standard();
+    p[7] = {42, 42, 42};
+    p[8] = {21, 21, 21};
+    p[14] = {63, 63, 21};
+    return p;
+  }();
+  return adapter;
+}
+
+void Display::DefaultPalette() {
+  palette_ = Default();
+  changed_ = true;
+}
+
 void Display::HorizontalRun(int x1, int x2, int y, std::uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
   std::memset(&pixels_[Index(x1, y)], colour, std::size_t(x2 - x1 + 1));

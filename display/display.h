@@ -31,6 +31,8 @@ class Display {
 
   void BlackPalette();
   void StandardPalette();
+  // The display adapter's own colours, restored when the program ends.
+  void DefaultPalette();
   void SetPaletteEntry(int entry, int r, int g, int b);
   Rgb6 GetPaletteEntry(int entry) const { return palette_[entry]; }
   const Palette& palette() const { return palette_; }
@@ -60,6 +62,7 @@ class Display {
   }
 
   static const Palette& Standard();
+  static const Palette& Default();
 
  private:
   static int Index(int x, int y) { return y * kWidth + x; }
