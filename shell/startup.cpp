@@ -1,0 +1,45 @@
+#include "shell/startup.h"
+
+#include <memory>
+
+#include "platform/program_exit.h"
+#include "services/error_handling.h"
+#include "services/services.h"
+#include "shell/machine.h"
+#include "shell/main_menu.h"
+#include "shell/menu_setup.h"
+
+namespace keltar {
+
+namespace {
+// "KELTAR I LÄUFT NUR MIT VGA-KARTE" in code page 437.
+constexpr const char* kNoDisplay = "KELTAR I L\x8E" "UFT NUR MIT VGA-KARTE";
+}  // namespace
+
+int RunKeltar(Platform& platform, const Font& font, const std::filesystem::path& directory) {
+  // The machine holds the working tables, display memory and the data files.
+  auto m = std::make_unique<Machine>(platform, font, directory);
+  Services services(*m);
+  m->SeedRandom();
+  try {
+    try {
+      if (!platform.OpenDisplay()) {
+        platform.ClearTextScreen();
+        platform.WriteText(13, 25, kNoDisplay);
+        return 1;
+      }
+      m->display.ClearScreen();
+      m->display.BlackPalette();
+      MainMenu menu(*m, services, CreditLine());
+      menu.Run();
+    } catch (const PictureMissing& missing) {
+      EndWithMissingPicture(*m, missing);
+    } catch (const DiskError&) {
+      EndWithDiskError(*m, services);
+    }
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+}
+
+}  // namespace keltar
