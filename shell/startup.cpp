@@ -16,9 +16,11 @@ namespace {
 constexpr const char* kNoDisplay = "KELTAR I L\x8E" "UFT NUR MIT VGA-KARTE";
 }  // namespace
 
-int RunKeltar(Platform& platform, const Font& font, const std::filesystem::path& directory) {
+int RunKeltar(Platform& platform, const Font& font, const std::filesystem::path& directory,
+              const std::function<void(Machine&)>& started) {
   // The machine holds the working tables, display memory and the data files.
   auto m = std::make_unique<Machine>(platform, font, directory);
+  if (started) started(*m);
   Services services(*m);
   m->SeedRandom();
   try {
