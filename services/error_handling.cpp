@@ -1,0 +1,44 @@
+#include "services/error_handling.h"
+
+#include <string>
+
+#include "platform/number_rules.h"
+#include "platform/program_exit.h"
+#include "services/dialog_box.h"
+
+namespace keltar {
+
+namespace {
+void LeavePictureMode(Machine& m) {
+  m.display.ClearScreen();
+  m.platform().CloseDisplay();
+  m.platform().ClearTextScreen();
+}
+}  // namespace
+
+void EndWithDiskError(Machine& m, Services& s) {
+  s.ShowDialog(dialog::kDiskError, dialog::kOpen);
+  m.display.StandardPalette();  // the box must show even over a black palette
+  while (m.PollKey().count == 0) {
+  }
+  LeavePictureMode(m);
+  throw ProgramExit{1};
+}
+
+void EndWithMissingPicture(Machine& m, const PictureMissing& p) {
+  const std::string file = p.number == 1 || p.number == 2 ? DataFile(p.number).name : p.file;
+  LeavePictureMode(m);
+  m.platform().WriteText(13, 20, "BILDDATEI  < " + file + " > NICHT VORHANDEN");
+  throw ProgramExit{1};
+}
+
+void ReportRuntimeError(Machine& m, int error, int location) {
+  Display& d = m.display;
+  d.FillBox(1, 1, 2, 2, 0);
+  const std::string text = NumberText(error) + NumberText(location);
+  // Printed text writes whole character cells, their background in colour 0.
+  d.FillBox(0, 0, 8 * int(text.size()) - 1, 15, 0);
+  d.DrawText(0, 1, text, 15);
+}
+
+}  // namespace keltar
