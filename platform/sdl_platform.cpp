@@ -1,0 +1,321 @@
+#include "platform/sdl_platform.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "platform/program_exit.h"
+#include "platform/sdl_keys.h"
+
+namespace keltar {
+
+namespace {
+
+// Longest sleep between two looks at the window's events.
+constexpr double kSleepSlice = 0.004;
+
+void SleepUntilMonotonic(double t) {
+  timespec ts{};
+  ts.tv_sec = time_t(t);
+  ts.tv_nsec = long((t - double(ts.tv_sec)) * 1e9);
+  if (ts.tv_nsec >= 1000000000L) {
+    ++ts.tv_sec;
+    ts.tv_nsec -= 1000000000L;
+  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
+// SDL falls back to drawing off screen when it finds no display; that only
+// counts as a display when it was asked for by name.
+bool ShowsOnScreen() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view d = driver;
+  if (d != "offscreen" && d != "dummy") return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return asked != nullptr && std::string_view(asked).find(d) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::uint32_t PaletteArgb(Rgb6 c) {
+  auto widen = [](std::uint8_t v) { return std::uint32_t((v & 63) * 255 + 31) / 63; };
+  return 0xFF000000u | widen(c.r) << 16 | widen(c.g) << 8 | widen(c.b);
+}
+
+void ConvertFrame(const FrameView& frame, void* argb, int pitch) {
+  std::uint32_t lut[16];
+  for (int i = 0; i < 16; ++i) lut[i] = PaletteArgb((*frame.palette)[i]);
+  auto* out = static_cast<std::uint8_t*>(argb);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* src = frame.pixels + y * kScreenWidth;
+    auto* dst = reinterpret_cast<std::uint32_t*>(out + std::ptrdiff_t(y) * pitch);
+    for (int x = 0; x < kScreenWidth; ++x) dst[x] = lut[src[x] & 15];
+  }
+}
+
+PictureLayout LayoutPicture(int width, int height) {
+  PictureLayout l;
+  int w = width, h = height;
+  if (std::int64_t(width) * 3 >= std::int64_t(height) * 4) {
+    w = std::min(width, int(std::lround(height * 4.0 / 3.0)));
+  } else {
+    h = std::min(height, int(std::lround(width * 3.0 / 4.0)));
+  }
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  l.dest = {(width - w) / 2, (height - h) / 2, w, h};
+  l.direct = w % kScreenWidth == 0 && h == w / kScreenWidth * kScreenHeight;
+  l.scale = l.direct ? w / kScreenWidth : std::max(1, (w + kScreenWidth - 1) / kScreenWidth);
+  return l;
+}
+
+SdlPlatform::~SdlPlatform() {
+  CloseDisplay();
+  speaker_.Close();
+  if (sdl_used_) SDL_Quit();
+}
+
+bool SdlPlatform::OpenDisplay() {
+  if (window_ != nullptr) return true;
+  sdl_used_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  video_ = true;
+  if (!ShowsOnScreen()) {
+    CloseDisplay();
+    return false;
+  }
+  int scale = 1;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    scale = std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+  }
+  // Switching to another window while in full screen keeps the game's window.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  window_ = SDL_CreateWindow("KELTAR I", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, kScreenHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr || !MakeTextures()) {
+    CloseDisplay();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  targets_supported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  max_texture_ = std::min(info.max_texture_width, info.max_texture_height);
+  SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
+  SDL_StartTextInput();
+  UpdateInterval();
+  closed_ = false;
+  next_present_ = 0;
+  pixels_.assign(std::size_t(kScreenWidth) * kScreenHeight, 0);
+  palette_ = {};
+  Upload();
+  Redraw();
+  SDL_RenderPresent(renderer_);
+  speaker_.Open();
+  return true;
+}
+
+void SdlPlatform::CloseDisplay() {
+  DestroyTextures();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_ = false;
+}
+
+bool SdlPlatform::MakeTextures() {
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                             kScreenWidth, kScreenHeight);
+  return frame_ != nullptr;
+}
+
+void SdlPlatform::DestroyTextures() {
+  if (target_ != nullptr) SDL_DestroyTexture(target_);
+  if (frame_ != nullptr) SDL_DestroyTexture(frame_);
+  target_ = frame_ = nullptr;
+  target_scale_ = 0;
+}
+
+void SdlPlatform::Upload() {
+  void* argb = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(frame_, nullptr, &argb, &pitch) != 0) return;
+  ConvertFrame({pixels_.data(), &palette_}, argb, pitch);
+  SDL_UnlockTexture(frame_);
+}
+
+void SdlPlatform::Redraw() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const PictureLayout l = LayoutPicture(w, h);
+  SDL_Texture* source = frame_;
+  SDL_SetTextureScaleMode(frame_, l.direct ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  const int side = l.scale * std::max(kScreenWidth, kScreenHeight);
+  if (!l.direct && l.scale > 1 && targets_supported_ && side <= max_texture_) {
+    if (target_scale_ != l.scale) {
+      if (target_ != nullptr) SDL_DestroyTexture(target_);
+      target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                  kScreenWidth * l.scale, kScreenHeight * l.scale);
+      target_scale_ = target_ != nullptr ? l.scale : 0;
+      if (target_ != nullptr) SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+    }
+    if (target_ != nullptr && SDL_SetRenderTarget(renderer_, target_) == 0) {
+      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      source = target_;
+    }
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, source, nullptr, &l.dest);
+}
+
+bool SdlPlatform::Present(const FrameView& frame) {
+  if (renderer_ == nullptr) return false;
+  const double now = Now();
+  if (now < next_present_) return false;
+  next_present_ = now + interval_;
+  std::memcpy(pixels_.data(), frame.pixels, pixels_.size());
+  palette_ = *frame.palette;
+  Upload();
+  Redraw();
+  SDL_RenderPresent(renderer_);
+  redraw_ = false;
+  return true;
+}
+
+double SdlPlatform::PresentWaitSeconds() const {
+  if (renderer_ == nullptr) return 0;
+  return std::max(0.0, next_present_ - Now());
+}
+
+void SdlPlatform::SetPresentInterval(double seconds) {
+  interval_ = seconds;
+  interval_fixed_ = true;
+  next_present_ = 0;
+}
+
+void SdlPlatform::UpdateInterval() {
+  if (interval_fixed_ || window_ == nullptr) return;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  int hz = 0;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hz = mode.refresh_rate;
+  interval_ = 1.0 / (hz > 0 ? hz : 60);
+}
+
+double SdlPlatform::TimeOfDay() const {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  const time_t secs = ts.tv_sec;
+  localtime_r(&secs, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + double(ts.tv_nsec) * 1e-9;
+}
+
+bool SdlPlatform::Fullscreen() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlPlatform::ToggleFullscreen() {
+  const bool leave = Fullscreen();
+  SDL_SetWindowFullscreen(window_, leave ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(leave ? SDL_ENABLE : SDL_DISABLE);
+  redraw_ = true;
+}
+
+void SdlPlatform::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          closed_ = true;
+          break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          UpdateInterval();
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          redraw_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      redraw_ = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The renderer lost its textures: make them again from the last frame.
+      DestroyTextures();
+      if (MakeTextures()) Upload();
+      redraw_ = true;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+      if (TranslateKeyEvent(e, keys_) == WindowCommand::kToggleFullscreen) ToggleFullscreen();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::HandleEvents() {
+  if (video_) {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
+    if (redraw_ && renderer_ != nullptr && frame_ != nullptr) {
+      Redraw();
+      SDL_RenderPresent(renderer_);
+    }
+    redraw_ = false;
+  }
+  if (closed_) throw ProgramExit{0};
+}
+
+void SdlPlatform::SleepUntil(double t) {
+  for (;;) {
+    HandleEvents();
+    const double now = Now();
+    if (now >= t) return;
+    SleepUntilMonotonic(std::min(t, now + kSleepSlice));
+  }
+}
+
+std::optional<Keystroke> SdlPlatform::PollKeystroke() {
+  HandleEvents();
+  return keys_.Pop();
+}
+
+bool SdlPlatform::ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height) {
+  if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+    return false;
+  }
+  Redraw();
+  argb.assign(std::size_t(width) * height, 0);
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                                       width * 4) == 0;
+  SDL_RenderPresent(renderer_);
+  return ok;
+}
+
+}  // namespace keltar

@@ -1,0 +1,111 @@
+#pragma once
+// The real back end: the picture in an SDL2 window, the keyboard from SDL
+// events, the speaker through SDL audio, the monotonic and the wall clock of
+// the system, and text mode on the terminal the program was started from.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/key_buffer.h"
+#include "platform/platform.h"
+#include "platform/sdl_audio.h"
+#include "platform/terminal_text.h"
+
+namespace keltar {
+
+// A palette entry as opaque ARGB8888, each channel widened from 6 to 8 bits
+// as (c x 255 + 31) / 63, so 63 is 255 and 42 is 170.
+std::uint32_t PaletteArgb(Rgb6 c);
+// Writes the visible rows of the frame as ARGB8888, rows `pitch` bytes apart.
+void ConvertFrame(const FrameView& frame, void* argb, int pitch);
+
+// Where the picture goes in an output of width x height pixels: the largest
+// 4:3 rectangle, centred, black around it. When that rectangle is a whole
+// multiple of 640 x 480 the picture is scaled to it with nearest pixels
+// (direct); otherwise it is scaled with nearest pixels to the next whole
+// multiple and from there smoothly to the rectangle, so that every picture
+// row comes out equally thick.
+struct PictureLayout {
+  SDL_Rect dest{};
+  int scale = 1;
+  bool direct = true;
+};
+PictureLayout LayoutPicture(int width, int height);
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform() = default;
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Opens the window "KELTAR I" at the largest whole multiple of 640 x 480
+  // that fits the desktop's usable area. False when there is no display to
+  // show it on: SDL video, the window or the renderer cannot be made, or SDL
+  // would only draw off screen without having been asked to.
+  bool OpenDisplay() override;
+  void CloseDisplay() override;
+  bool Present(const FrameView& frame) override;
+  double PresentWaitSeconds() const override;
+
+  double Now() const override { return MonotonicSeconds(); }
+  double TimeOfDay() const override;
+  // Sleeps in short slices, handling window events in between (a closed
+  // window throws ProgramExit, an uncovered or resized one is drawn again).
+  void SleepUntil(double t) override;
+  std::optional<Keystroke> PollKeystroke() override;
+
+  void StartTone(double hz, double seconds) override { speaker_.Play(hz, seconds); }
+
+  void ClearTextScreen() override { text_.Clear(); }
+  void WriteText(int row, int column, std::string_view cp437) override {
+    text_.Write(row, column, cp437);
+  }
+
+  // --- for tests, benchmarks and diagnostics ---
+  SDL_Window* window() const { return window_; }
+  bool Fullscreen() const;
+  // Draws the last frame again and reads back what the window shows, as
+  // ARGB8888 rows of width pixels.
+  bool ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height);
+  // Overrides the shortest time between two shown frames (by default one
+  // refresh of the display the window is on).
+  void SetPresentInterval(double seconds);
+
+ private:
+  void HandleEvents();
+  void Handle(const SDL_Event& e);
+  bool MakeTextures();
+  void DestroyTextures();
+  void Upload();
+  void Redraw();
+  void ToggleFullscreen();
+  void UpdateInterval();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;
+  SDL_Texture* target_ = nullptr;  // the whole multiple of a smooth scaling
+  int target_scale_ = 0;
+  bool targets_supported_ = false;
+  int max_texture_ = 0;
+  bool video_ = false;
+  bool sdl_used_ = false;
+  bool closed_ = false;
+  bool redraw_ = false;
+
+  double interval_ = 1.0 / 60;
+  bool interval_fixed_ = false;
+  double next_present_ = 0;
+
+  // The last frame shown, kept to draw it again after the renderer lost its textures.
+  std::vector<std::uint8_t> pixels_;
+  Palette palette_{};
+
+  KeyBuffer keys_;
+  SdlSpeaker speaker_;
+  TerminalText text_ = TerminalText::Stdout();
+};
+
+}  // namespace keltar
