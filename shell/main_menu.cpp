@@ -3,7 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include <new>
+#include <stdexcept>
+
 #include "platform/program_exit.h"
+#include "services/error_handling.h"
 #include "shell/game_entries.h"
 #include "shell/menu_setup.h"
 
@@ -15,6 +19,13 @@ constexpr std::array<std::string_view, 6> kEntries = {
 constexpr int kColumn = 19;
 constexpr int kLast = 5;
 int EntryRow(int entry) { return 178 + 18 * (entry - 1); }
+
+// Error numbers of the failures a step can meet unexpectedly.
+int ErrorNumber(const std::exception& e) {
+  if (dynamic_cast<const std::out_of_range*>(&e)) return 9;  // index outside a table
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return 7;     // out of memory
+  return 51;                                                 // internal error
+}
 
 constexpr MenuBarLayout kMainBar = {128, 18, 16, 0, 271, 0, 14, 320, 740, kColumn};
 }  // namespace
@@ -61,24 +72,8 @@ void MainMenu::Poll() {
     IdleTwinkle(m_);
     // Only the code counts, so a typed P and H move the bar like the arrows.
     if (k.code == 13) {
-      int result = 7;
-      switch (MenuEntry_) {
-        case 1:
-          result = BallSubmenu(m_, s_);
-          break;
-        case 2:
-          result = CobraSubmenu(m_, s_);
-          break;
-        case 3:
-          result = DiaSubmenu(m_, s_);
-          break;
-        case 4:
-          tempo_.Run(m_);
-          break;
-        default:
-          End();
-      }
-      if (result != 7) return;
+      if (MenuEntry_ == kLast) End();
+      if (RunEntry() != 7) return;
     } else if (k.code == 80) {
       MenuEntry_ = MenuEntry_ == kLast ? 1 : MenuEntry_ + 1;
       MoveBar();
@@ -89,6 +84,28 @@ void MainMenu::Poll() {
       MenuEntry_ = kLast;
       MoveBar();
     }
+  }
+}
+
+int MainMenu::RunEntry() {
+  try {
+    switch (MenuEntry_) {
+      case 1:
+        return BallSubmenu(m_, s_);
+      case 2:
+        return CobraSubmenu(m_, s_);
+      case 3:
+        return DiaSubmenu(m_, s_);
+      default:
+        tempo_.Run(m_);
+        return 7;
+    }
+  } catch (const std::exception& e) {
+    // An unexpected failure: report it at the top left in the adapter's
+    // colours and go on with the menu. The location is 100 + the entry.
+    m_.display.DefaultPalette();
+    ReportRuntimeError(m_, ErrorNumber(e), 100 + MenuEntry_);
+    return 7;
   }
 }
 

@@ -24,6 +24,8 @@ class MainMenu {
   void MoveBar();
   // Polls until a game reports a result other than 7 (the whole screen was used).
   void Poll();
+  // Runs the chosen game or the tempo screen; the game's result, 7 otherwise.
+  int RunEntry();
   [[noreturn]] void End();
 
   Machine& m_;
