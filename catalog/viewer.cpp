@@ -1,0 +1,237 @@
+#include "viewer.h"
+
+#include <vector>
+
+#include "content.h"
+#include "cp437.h"
+
+namespace catalog {
+
+namespace {
+
+// The viewer's own shades: a light blue-grey for body text and three reds
+// from bright to dark for the banners (6-bit red, green, blue).
+struct ColourDefinition {
+  int colour, red, green, blue;
+};
+constexpr ColourDefinition kViewerColours[] = {
+    {1, 25, 35, 50},
+    {3, 54, 0, 0},
+    {4, 46, 0, 0},
+    {5, 60, 0, 0},
+};
+
+constexpr int kMenuColumn = 14;
+constexpr int kMenuWidth = 52;
+
+constexpr std::uint8_t kBlack = 0;
+constexpr std::uint8_t kBlue = 1;
+constexpr std::uint8_t kLightGrey = 7;
+constexpr std::uint8_t kWhite = 15;
+
+}  // namespace
+
+Viewer::Viewer(const Document& document, Screen& screen, KeySource& keys, Printer& printer)
+    : document_(document), screen_(screen), keys_(keys), printer_(printer) {}
+
+void Viewer::SetColours(std::uint8_t foreground, std::uint8_t background) {
+  foreground_ = foreground;
+  background_ = background;
+}
+
+void Viewer::Write(int row, int column, std::string_view cp437_text) {
+  for (char c : cp437_text) {
+    screen_.Put(row, column++, Cell{static_cast<std::uint8_t>(c), foreground_, background_});
+  }
+}
+
+// Writes catalog line `line` on screen row `row`, each character in its own
+// colours; the current colours end up as those of the line's last column.
+void Viewer::DrawLine(int row, int line) {
+  const CatalogLine& text = document_.Line(line);
+  for (int column = 1; column <= kLineWidth; ++column) {
+    SetColours(text.foreground[column - 1], text.background[column - 1]);
+    screen_.Put(row, column, Cell{text.text[column - 1], foreground_, background_});
+  }
+}
+
+void Viewer::DrawPage() {
+  for (int row = kFirstPageRow; row < kFirstPageRow + kPageRows; ++row) {
+    DrawLine(row, top_line_ + row - kFirstPageRow);
+  }
+}
+
+void Viewer::Start() {
+  screen_.Clear();
+  screen_.SetCursorVisible(false);
+  for (const ColourDefinition& c : kViewerColours) {
+    screen_.DefineColour(c.colour, c.red, c.green, c.blue);
+  }
+  SetColours(kBlack, kLightGrey);
+  Write(kTitleRow, 1, TitleLine());
+  Write(kHelpRow, 1, HelpLine());
+  top_line_ = 1;
+  selected_region_ = 1;
+  DrawPage();
+}
+
+Viewer::Outcome Viewer::Run() {
+  for (;;) {
+    screen_.Flush();
+    switch (keys_.NextKey()) {
+      case kKeyUp:
+        ScrollUp();
+        break;
+      case kKeyDown:
+        ScrollDown();
+        break;
+      case kKeyF7:
+        if (document_.RegionCount() > 0 && RegionMenu() == MenuEnd::kInputEnded) {
+          return Outcome::kInputEnded;
+        }
+        break;
+      case kKeyPrint:
+        switch (PrintCatalog()) {
+          case PrintEnd::kFailed:
+            return Outcome::kPrintFailed;
+          case PrintEnd::kInputEnded:
+            return Outcome::kInputEnded;
+          case PrintEnd::kDone:
+          case PrintEnd::kNotReady:
+            break;
+        }
+        break;
+      case kKeyEsc:
+        Leave();
+        return Outcome::kLeft;
+      case KeySource::kNoMoreKeys:
+        return Outcome::kInputEnded;
+      default:
+        break;
+    }
+  }
+}
+
+void Viewer::ScrollUp() {
+  if (top_line_ <= 1) return;
+  --top_line_;
+  const int last_row = kFirstPageRow + kPageRows - 1;
+  for (int row = last_row; row > kFirstPageRow; --row) {
+    for (int column = 1; column <= kLineWidth; ++column) {
+      screen_.Put(row, column, screen_.At(row - 1, column));
+    }
+  }
+  DrawLine(kFirstPageRow, top_line_);
+}
+
+void Viewer::ScrollDown() {
+  // The last page shows the last line on row 22 and a blank line below it.
+  if (top_line_ + kPageRows - 2 >= document_.LineCount()) return;
+  ++top_line_;
+  const int last_row = kFirstPageRow + kPageRows - 1;
+  for (int row = kFirstPageRow; row < last_row; ++row) {
+    for (int column = 1; column <= kLineWidth; ++column) {
+      screen_.Put(row, column, screen_.At(row + 1, column));
+    }
+  }
+  DrawLine(last_row, top_line_ + kPageRows - 1);
+}
+
+void Viewer::DrawRegionNames(int first_row) {
+  const auto& names = RegionNames();
+  for (int region = 1; region <= document_.RegionCount(); ++region) {
+    if (region == selected_region_) {
+      SetColours(kWhite, kBlack);
+    } else {
+      SetColours(kBlack, kLightGrey);
+    }
+    const std::string_view name =
+        region <= static_cast<int>(names.size()) ? names[region - 1] : std::string_view{};
+    std::string padded(name);
+    padded.resize(kRegionNameWidth, ' ');
+    Write(first_row + region - 1, kMenuColumn + 1, padded);
+    foreground_ = kBlack;
+  }
+}
+
+Viewer::MenuEnd Viewer::RegionMenu() {
+  const ScreenImage saved = CaptureScreen(screen_);
+  const int regions = document_.RegionCount();
+  const int height = regions + 2;
+  const int top = (24 - height) / 2;
+  const int right = kMenuColumn + kMenuWidth - 1;
+
+  // The box takes the current colours, whatever was written last.
+  const std::string rule(kMenuWidth - 2, "─"_cp437[0]);
+  const std::string blank(kMenuWidth - 2, ' ');
+  Write(top, kMenuColumn, "┌"_cp437);
+  Write(top, kMenuColumn + 1, rule);
+  Write(top, right, "┐"_cp437);
+  for (int row = top + 1; row < top + height - 1; ++row) {
+    Write(row, kMenuColumn, "│"_cp437);
+    Write(row, kMenuColumn + 1, blank);
+    Write(row, right, "│"_cp437);
+  }
+  Write(top + height - 1, kMenuColumn, "└"_cp437);
+  Write(top + height - 1, kMenuColumn + 1, rule);
+  Write(top + height - 1, right, "┘"_cp437);
+  DrawRegionNames(top + 1);
+
+  for (;;) {
+    screen_.Flush();
+    switch (keys_.NextKey()) {
+      case kKeyUp:
+        if (selected_region_ > 1) --selected_region_;
+        DrawRegionNames(top + 1);
+        break;
+      case kKeyDown:
+        if (selected_region_ < regions) ++selected_region_;
+        DrawRegionNames(top + 1);
+        break;
+      case kKeyEnter:
+        // The page covers the box. The jump may show blank lines below the
+        // catalog's end; scrolling down then stays blocked.
+        top_line_ = document_.RegionStart(selected_region_);
+        DrawPage();
+        return MenuEnd::kJumped;
+      case kKeyEsc:
+        RestoreScreen(screen_, saved);
+        return MenuEnd::kClosed;
+      case KeySource::kNoMoreKeys:
+        return MenuEnd::kInputEnded;
+      default:
+        break;
+    }
+  }
+}
+
+Viewer::PrintEnd Viewer::PrintCatalog() {
+  if (!printer_.Ready()) {
+    SetColours(kBlack, kLightGrey);
+    Write(kHelpRow, 1, PrinterNotReadyLine());
+    screen_.Flush();
+    // The key that removes the message stays pending and is the next command.
+    const bool key_pending = keys_.WaitForKey();
+    Write(kHelpRow, 1, HelpLine());
+    SetColours(kWhite, kBlue);
+    return key_pending ? PrintEnd::kNotReady : PrintEnd::kInputEnded;
+  }
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(document_.LineCount()));
+  for (int n = 1; n <= document_.LineCount(); ++n) lines.emplace_back(document_.Text(n));
+  if (!printer_.Print(lines)) {
+    print_error_ = printer_.Error();
+    return PrintEnd::kFailed;
+  }
+  return PrintEnd::kDone;
+}
+
+void Viewer::Leave() {
+  screen_.Clear();
+  screen_.StandardColours();
+  SetColours(kLightGrey, kBlack);
+  screen_.SetCursorVisible(true);
+  screen_.Flush();
+}
+
+}  // namespace catalog
