@@ -108,7 +108,9 @@ bool SdlPlatform::OpenDisplay() {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   targets_supported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  // 0 means no limit (the software renderer).
   max_texture_ = std::min(info.max_texture_width, info.max_texture_height);
+  if (max_texture_ <= 0) max_texture_ = 1 << 30;
   SDL_SetWindowMinimumSize(window_, kScreenWidth / 4, kScreenHeight / 4);
   SDL_StartTextInput();
   UpdateInterval();

@@ -1,0 +1,321 @@
+#include "platform/sdl_platform.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/program_exit.h"
+
+namespace keltar {
+namespace {
+
+// --- the pure parts ---
+
+TEST(PaletteArgb, WidensSixBitsToEight) {
+  struct {
+    std::uint8_t six;
+    std::uint32_t eight;
+  } cases[] = {{0, 0}, {18, 73}, {21, 85}, {25, 101}, {42, 170}, {63, 255}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PaletteArgb({c.six, 0, 0}), 0xFF000000u | c.eight << 16) << int(c.six);
+    EXPECT_EQ(PaletteArgb({0, c.six, 0}), 0xFF000000u | c.eight << 8) << int(c.six);
+    EXPECT_EQ(PaletteArgb({0, 0, c.six}), 0xFF000000u | c.eight) << int(c.six);
+  }
+}
+
+TEST(LayoutPicture, LargestCentredFourByThreeWithItsWholeMultiple) {
+  struct {
+    int w, h;
+    SDL_Rect dest;
+    int scale;
+    bool direct;
+  } cases[] = {
+      {640, 480, {0, 0, 640, 480}, 1, true},
+      {1280, 960, {0, 0, 1280, 960}, 2, true},
+      {1400, 960, {60, 0, 1280, 960}, 2, true},      // wide window: bars left and right
+      {1921, 1440, {0, 0, 1920, 1440}, 3, true},     // an odd pixel left over
+      {1280, 1100, {0, 70, 1280, 960}, 2, true},     // tall window: bars top and bottom
+      {1000, 500, {166, 0, 667, 500}, 2, false},     // no whole number: via 2x
+      {1920, 1080, {240, 0, 1440, 1080}, 3, false},  // full HD: via 3x
+      {800, 1000, {0, 200, 800, 600}, 2, false},
+      {320, 240, {0, 0, 320, 240}, 1, false},  // smaller than the picture
+  };
+  for (const auto& c : cases) {
+    const PictureLayout l = LayoutPicture(c.w, c.h);
+    EXPECT_TRUE(l.dest.x == c.dest.x && l.dest.y == c.dest.y && l.dest.w == c.dest.w &&
+                l.dest.h == c.dest.h)
+        << c.w << "x" << c.h << ": " << l.dest.x << "," << l.dest.y << " " << l.dest.w << "x"
+        << l.dest.h;
+    EXPECT_EQ(l.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_EQ(l.direct, c.direct) << c.w << "x" << c.h;
+  }
+}
+
+// --- the window, under SDL's offscreen video driver ---
+
+// Sets environment variables for the life of a test and restores them.
+class Env {
+ public:
+  void Set(const char* name, const char* value) {
+    if (!saved_.count(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~Env() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+const Palette kStandard = {{{0, 0, 0},
+                            {0, 0, 42},
+                            {0, 42, 0},
+                            {0, 42, 42},
+                            {42, 0, 0},
+                            {42, 0, 42},
+                            {42, 21, 0},
+                            {25, 25, 25},
+                            {18, 18, 18},
+                            {21, 21, 63},
+                            {21, 63, 21},
+                            {21, 63, 63},
+                            {63, 21, 21},
+                            {63, 21, 63},
+                            {63, 42, 21},
+                            {63, 63, 63}}};
+
+std::uint32_t Argb(int r, int g, int b) {
+  return 0xFF000000u | r << 16 | g << 8 | b;
+}
+
+class SdlWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    env_.Set("SDL_VIDEODRIVER", "offscreen");
+    env_.Set("SDL_AUDIODRIVER", "dummy");
+    // The software renderer reads back exactly what it drew.
+    env_.Set("SDL_RENDER_DRIVER", "software");
+    ASSERT_TRUE(platform_.OpenDisplay()) << SDL_GetError();
+    platform_.SetPresentInterval(0);
+  }
+
+  // Presents the pixels and reads back what the window shows.
+  void Show() {
+    ASSERT_TRUE(platform_.Present({pixels_.data(), &kStandard}));
+    ASSERT_TRUE(platform_.ReadBack(shown_, width_, height_));
+  }
+  void Resize(int w, int h) {
+    SDL_SetWindowSize(platform_.window(), w, h);
+    platform_.PollKeystroke();  // takes in the resize
+  }
+  std::uint32_t Shown(int x, int y) const { return shown_[std::size_t(y) * width_ + x]; }
+  void Fill(int index) { pixels_.assign(pixels_.size(), std::uint8_t(index)); }
+
+  Env env_;
+  SdlPlatform platform_;
+  std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(640 * 480, 0);
+  std::vector<std::uint32_t> shown_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_F(SdlWindow, OpensResizableTitledWindowAndShowsThePaletteColours) {
+  EXPECT_STREQ(SDL_GetWindowTitle(platform_.window()), "KELTAR I");
+  EXPECT_TRUE(SDL_GetWindowFlags(platform_.window()) & SDL_WINDOW_RESIZABLE);
+  // Sixteen bands of 40 pixels, one per colour index.
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) pixels_[y * 640 + x] = std::uint8_t(x / 40);
+  }
+  Show();
+  ASSERT_EQ(width_, 640);  // the offscreen desktop has room for 1x only
+  ASSERT_EQ(height_, 480);
+  struct {
+    int index;
+    std::uint32_t argb;
+  } cases[] = {{0, Argb(0, 0, 0)},       {1, Argb(0, 0, 170)},     {6, Argb(170, 85, 0)},
+               {7, Argb(101, 101, 101)}, {8, Argb(73, 73, 73)},    {9, Argb(85, 85, 255)},
+               {14, Argb(255, 170, 85)}, {15, Argb(255, 255, 255)}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Shown(c.index * 40 + 20, 240), c.argb) << "index " << c.index;
+  }
+}
+
+TEST_F(SdlWindow, WholeMultipleShowsEveryPixelAsASharpSquareInsideBlackBars) {
+  // A pattern in which every pixel differs from its neighbours.
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) pixels_[y * 640 + x] = std::uint8_t((x + 3 * y) % 7 + 8);
+  }
+  Resize(1400, 960);
+  Show();
+  ASSERT_EQ(width_, 1400);
+  ASSERT_EQ(height_, 960);
+  int wrong = 0;
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      const bool inside = x >= 60 && x < 1340;
+      const std::uint32_t want =
+          inside ? PaletteArgb(kStandard[pixels_[(y / 2) * 640 + (x - 60) / 2]]) : Argb(0, 0, 0);
+      if (Shown(x, y) != want && ++wrong <= 5) ADD_FAILURE() << "at " << x << "," << y;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(SdlWindow, OtherSizesFillTheFourByThreeAreaWithEvenRows) {
+  Resize(1000, 500);  // the picture is 667 x 500 at x 166
+  Fill(14);
+  Show();
+  ASSERT_EQ(width_, 1000);
+  for (int y = 0; y < 500; y += 7) {
+    EXPECT_EQ(Shown(165, y), Argb(0, 0, 0)) << y;
+    EXPECT_EQ(Shown(166, y), Argb(255, 170, 85)) << y;
+    EXPECT_EQ(Shown(500, y), Argb(255, 170, 85)) << y;
+    EXPECT_EQ(Shown(832, y), Argb(255, 170, 85)) << y;
+    EXPECT_EQ(Shown(833, y), Argb(0, 0, 0)) << y;
+  }
+  // Rows alternately white and black. Scaled straight to 500 rows with
+  // nearest pixels every 24th picture row would come out twice as thick;
+  // scaled smoothly from 640 x 480 hardly a row would stay pure. Through 2x
+  // many rows stay pure black or white, and no two neighbours show the same
+  // pure colour.
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) pixels_[y * 640 + x] = y % 2 ? 0 : 15;
+  }
+  Show();
+  const std::uint32_t white = Argb(255, 255, 255), black = Argb(0, 0, 0);
+  int doubled = 0, pure = 0;
+  for (int y = 0; y < 500; ++y) {
+    const bool is_pure = Shown(500, y) == white || Shown(500, y) == black;
+    if (is_pure && y > 0 && Shown(500, y) == Shown(500, y - 1)) ++doubled;
+    if (is_pure) ++pure;
+  }
+  EXPECT_EQ(doubled, 0);
+  EXPECT_GT(pure, 200);
+}
+
+TEST_F(SdlWindow, PresentsAtMostOncePerInterval) {
+  platform_.SetPresentInterval(10);
+  const FrameView frame{pixels_.data(), &kStandard};
+  EXPECT_TRUE(platform_.Present(frame));
+  EXPECT_FALSE(platform_.Present(frame));
+  EXPECT_GT(platform_.PresentWaitSeconds(), 9.0);
+  EXPECT_LE(platform_.PresentWaitSeconds(), 10.0);
+  platform_.SetPresentInterval(0);
+  EXPECT_DOUBLE_EQ(platform_.PresentWaitSeconds(), 0);
+  EXPECT_TRUE(platform_.Present(frame));
+}
+
+TEST_F(SdlWindow, KeysArriveInOrderAndAltEnterTogglesFullScreen) {
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+  auto key = [](SDL_Keycode sym, SDL_Scancode sc, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym = {sc, sym, mod, 0};
+    e.key.windowID = 0;
+    return e;
+  };
+  auto text = [](const char* t) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", t);
+    return e;
+  };
+  push(key(SDLK_UP, SDL_SCANCODE_UP));
+  push(key(SDLK_a, SDL_SCANCODE_A));
+  push(text("a"));
+  push(text("ü"));
+  push(key(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT));
+  push(key(SDLK_RETURN, SDL_SCANCODE_RETURN));
+  std::vector<Keystroke> got;
+  while (auto k = platform_.PollKeystroke()) got.push_back(*k);
+  EXPECT_EQ(got, (std::vector<Keystroke>{Keystroke::Extended(72), Keystroke::Ordinary('a'),
+                                         Keystroke::Ordinary(129), Keystroke::Ordinary(13)}));
+  EXPECT_TRUE(platform_.Fullscreen());
+  push(key(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT));
+  EXPECT_EQ(platform_.PollKeystroke(), std::nullopt);
+  EXPECT_FALSE(platform_.Fullscreen());
+}
+
+TEST_F(SdlWindow, ClosingTheWindowEndsTheProgramFromPollAndSleep) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  try {
+    platform_.PollKeystroke();
+    ADD_FAILURE() << "PollKeystroke returned";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_THROW(platform_.SleepUntil(platform_.Now() + 0.01), ProgramExit);
+}
+
+TEST(SdlPlatform, RefusesWithoutADisplayToShowOn) {
+  struct {
+    const char* what;
+    const char* driver;
+  } cases[] = {
+      {"a video driver that does not exist", "nonexistent"},
+      // Without a display SDL would quietly draw off screen.
+      {"no display and no driver asked for", nullptr},
+  };
+  for (const auto& c : cases) {
+    if (!c.driver && access("/dev/dri", F_OK) == 0) {
+      continue;  // a console display may be reachable here
+    }
+    Env env;
+    env.Set("SDL_VIDEODRIVER", c.driver);
+    env.Set("DISPLAY", nullptr);
+    env.Set("WAYLAND_DISPLAY", nullptr);
+    SdlPlatform platform;
+    EXPECT_FALSE(platform.OpenDisplay()) << c.what;
+    EXPECT_EQ(platform.window(), nullptr) << c.what;
+    std::vector<std::uint8_t> pixels(640 * 480);
+    EXPECT_FALSE(platform.Present({pixels.data(), &kStandard})) << c.what;
+    EXPECT_EQ(platform.PollKeystroke(), std::nullopt) << c.what;
+    EXPECT_EQ(platform.PresentWaitSeconds(), 0) << c.what;
+  }
+}
+
+TEST(SdlPlatform, ClocksWorkWithoutAWindow) {
+  SdlPlatform platform;
+  const double t = platform.Now() + 0.005;
+  platform.SleepUntil(t);
+  EXPECT_GE(platform.Now(), t);
+
+  // Local wall time: with the zone three hours east of UTC.
+  Env env;
+  env.Set("TZ", "XYZ-3");
+  tzset();
+  const double expected = std::fmod(double(std::time(nullptr)) + 3 * 3600.0, 86400.0);
+  const double tod = platform.TimeOfDay();
+  EXPECT_GE(tod, 0);
+  EXPECT_LT(tod, 86400);
+  const double diff = std::remainder(tod - expected, 86400.0);
+  EXPECT_LT(std::abs(diff), 1.5);
+  // Resolution far below a hundredth of a second.
+  double a = platform.TimeOfDay(), b = a;
+  while (b == a) b = platform.TimeOfDay();
+  EXPECT_LT(b - a, 0.001);
+}
+
+}  // namespace
+}  // namespace keltar
