@@ -1,0 +1,38 @@
+// keltar-datagen: writes the seven data files of the game.
+//
+//   keltar-datagen DIR              the data files into DIR
+//   keltar-datagen DIR --review R   also PNGs of the pictures and rounds into R
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tools/datagen/data_set.h"
+
+int main(int argc, char** argv) {
+  std::string out, review;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--review" && i + 1 < argc) {
+      review = argv[++i];
+    } else if (out.empty() && arg[0] != '-') {
+      out = arg;
+    } else {
+      out.clear();
+      break;
+    }
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "usage: keltar-datagen DIR [--review PNGDIR]\n");
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (!review.empty()) std::filesystem::create_directories(review, ec);
+  std::string error;
+  if (!keltar::datagen::WriteDataFiles(out, &error) ||
+      (!review.empty() && !keltar::datagen::WriteReviewPictures(review, &error))) {
+    std::fprintf(stderr, "keltar-datagen: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
