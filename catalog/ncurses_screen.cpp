@@ -17,8 +17,8 @@ namespace catalog {
 
 namespace {
 
-constexpr char kTooSmallNotice[] =
-    "catalog needs a terminal of at least 80 x 25 characters - please enlarge this one";
+// Short enough for the smallest terminals people use.
+constexpr char kTooSmallNotice[] = "catalog: please make the terminal at least 80 x 25";
 
 // Keys the viewer has no use for; any code outside its table will do.
 constexpr int kOtherKey = 0x100;

@@ -211,10 +211,10 @@ Viewer::PrintEnd Viewer::PrintCatalog() {
     Write(kHelpRow, 1, PrinterNotReadyLine());
     screen_.Flush();
     // The key that removes the message stays pending and is the next command.
-    const bool key_pending = keys_.WaitForKey();
+    if (!keys_.WaitForKey()) return PrintEnd::kInputEnded;
     Write(kHelpRow, 1, HelpLine());
     SetColours(kWhite, kBlue);
-    return key_pending ? PrintEnd::kNotReady : PrintEnd::kInputEnded;
+    return PrintEnd::kNotReady;
   }
   std::vector<std::string> lines;
   lines.reserve(static_cast<std::size_t>(document_.LineCount()));
