@@ -195,6 +195,17 @@ TEST_F(CatalogTerminal, ShowsScrollsJumpsPrintsAndLeaves) {
   Keys("Down Down Down Down Down Enter");
   ASSERT_TRUE(WaitFor("ORDERING VIA", 2));
   EXPECT_EQ(Row(23), "");
+  // Rules light cyan (PC 11) around white words (PC 15), the e-mail address
+  // yellow (PC 14): in terminal order 14, 15 and 11.
+  const std::vector<std::string> region = Pane(true);
+  ASSERT_GE(region.size(), 20u);
+  EXPECT_NE(region[1].find("\x1b[96m"), std::string::npos) << region[1];
+  EXPECT_NE(region[1].find("\x1b[97m"), std::string::npos) << region[1];
+  bool yellow_address = false;
+  for (const std::string& row : region) {
+    if (row.find("\x1b[93mdealers@torvax.example") != std::string::npos) yellow_address = true;
+  }
+  EXPECT_TRUE(yellow_address);
 
   Keys("p");
   std::string expected;
