@@ -35,7 +35,7 @@ PictureLayout LayoutPicture(int width, int height);
 
 class SdlPlatform : public Platform {
  public:
-  SdlPlatform() = default;
+  SdlPlatform();
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
