@@ -27,12 +27,6 @@ constexpr int kFirstTableFile = 4;  // data file 4 + game
 constexpr std::string_view kTitles[] = {"HIGHSCORE KELTAR-BALL", "HIGHSCORE KELTAR-COBRA",
                                         "HIGHSCORE KELTAR-DIA"};
 
-void DrawShadowed(Display& d, int row, int column, std::string_view text, int colour) {
-  d.DrawText(row + 2, column, text, 0);
-  d.DrawText(row + 1, column, text, 0);
-  d.DrawText(row, column, text, colour);
-}
-
 int PlaceRow(const Anchors& a, int place) {
   return a.y0 + 50 + 16 * place;
 }
@@ -57,18 +51,18 @@ void DrawPanel(Display& d, const Anchors& a, int game) {
   DrawFrame(d, a.x0, a.y0 + 8, 39, 28);
   DrawFrame(d, a.x0 + 16, a.y0, 26, 3);
   d.FillBox(a.x0 + 24, a.y0 + 8, a.x0 + 223, a.y0 + 23, 8);
-  DrawShadowed(d, a.y0 + 8, a.c0 + 6, kTitles[game - 1], 15);
-  DrawShadowed(d, a.y0 + 40, a.c0 + 22, "POINTS    ROUND ", 15);
+  DrawShadowedText(d, a.y0 + 8, a.c0 + 6, kTitles[game - 1], 15);
+  DrawShadowedText(d, a.y0 + 40, a.c0 + 22, "POINTS    ROUND ", 15);
 }
 
 void DrawPlaces(Display& d, const Anchors& a, const HighscoreTable& table) {
   for (int place = 1; place <= kHighscorePlaces; ++place) {
     const std::string& rec = table[std::size_t(place - 1)];
     const int row = PlaceRow(a, place);
-    DrawShadowed(d, row, a.c0 + 3, NumberText(place) + ".", 15);
-    DrawShadowed(d, row, a.c0 + 10, NameField(rec), 15);
-    DrawShadowed(d, row, a.c0 + 22, PointsField(rec), 15);
-    DrawShadowed(d, row, a.c0 + 32, RoundField(rec), 15);
+    DrawShadowedText(d, row, a.c0 + 3, NumberText(place) + ".", 15);
+    DrawShadowedText(d, row, a.c0 + 10, NameField(rec), 15);
+    DrawShadowedText(d, row, a.c0 + 22, PointsField(rec), 15);
+    DrawShadowedText(d, row, a.c0 + 32, RoundField(rec), 15);
   }
 }
 
@@ -119,9 +113,9 @@ void ShowHighscores(Machine& m, int from_menu, int round, int game, int play_mod
     file.Write(place, table[std::size_t(place - 1)]);
     DrawPlaces(d, a, table);
     const int row = PlaceRow(a, place);
-    DrawShadowed(d, row, a.c0 + 10, m.vars.PlayerName, 1);
-    DrawShadowed(d, row, a.c0 + 21, NumberText(score), 1);
-    DrawShadowed(d, row, a.c0 + 31, NumberText(round), 1);
+    DrawShadowedText(d, row, a.c0 + 10, m.vars.PlayerName, 1);
+    DrawShadowedText(d, row, a.c0 + 21, NumberText(score), 1);
+    DrawShadowedText(d, row, a.c0 + 31, NumberText(round), 1);
     std::string& rec = table[std::size_t(place - 1)];
     rec = WithFields(rec, m.vars.PlayerName, ScoreDigits(score), RoundDigits(round));
     file.Write(place, rec);

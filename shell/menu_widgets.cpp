@@ -57,10 +57,10 @@ void IdleTwinkle(Machine& m) {
   if (c == target) t.TwinkleState = 2;
 }
 
-void DrawShadowedText(Display& d, int row, int column, std::string_view text) {
+void DrawShadowedText(Display& d, int row, int column, std::string_view text, int colour) {
   d.DrawText(row + 2, column, text, 0);
   d.DrawText(row + 1, column, text, 0);
-  d.DrawText(row, column, text, 15);
+  d.DrawText(row, column, text, colour);
 }
 
 void MenuBar::SaveAt(Display& d, int row) {

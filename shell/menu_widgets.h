@@ -16,8 +16,9 @@ void DrawFrame(Display& display, int x, int y, int w, int h);
 // times as long.
 void IdleTwinkle(Machine& m);
 
-// White text with a two-pixel black shadow below it.
-void DrawShadowedText(Display& display, int row, int column, std::string_view text);
+// Text (white unless told) with a two-pixel black shadow below it.
+void DrawShadowedText(Display& display, int row, int column, std::string_view text,
+                      int colour = 15);
 
 // The highlighted bar of a menu: the screen under it is saved in the store,
 // it is filled in colour 4 and the entry's text is drawn on it shadowed.
