@@ -69,22 +69,20 @@ class CatalogTerminal : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "catalog-tmux-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    socket_base_ = "catalog-test-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
     printer_ = dir_ / "printout.prn";
     std::ofstream(printer_).close();
   }
 
   void TearDown() override {
     Stop();
-    if (!dir_.empty()) fs::remove_all(dir_);
+    if (!dir_.empty()) fs::remove_all(dir_);  // the sockets too
   }
 
   // Every run gets a server of its own: a server that was just told to stop
   // may still be going away.
   void Start(int width, int height) {
     Stop();
-    socket_ = socket_base_ + "-" + std::to_string(++runs_);
+    socket_ = (dir_ / ("tmux-" + std::to_string(++runs_))).string();
     const fs::path script = dir_ / "run.sh";
     std::ofstream(script)
         << "trap : INT\n"  // Ctrl+C reaches the whole foreground group; the report must follow
@@ -102,7 +100,7 @@ class CatalogTerminal : public ::testing::Test {
 
   std::string Tmux(const std::string& arguments) {
     const std::string command =
-        "tmux -L " + Quoted(socket_) + " -f /dev/null " + arguments + " 2>&1";
+        "tmux -S " + Quoted(socket_) + " -f /dev/null " + arguments + " 2>&1";
     std::string output;
     if (FILE* pipe = popen(command.c_str(), "r")) {
       char buffer[4096];
@@ -158,7 +156,6 @@ class CatalogTerminal : public ::testing::Test {
 
   fs::path dir_;
   fs::path printer_;
-  std::string socket_base_;
   std::string socket_;
   int runs_ = 0;
 };
