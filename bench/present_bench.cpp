@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/sdl_platform.h"
@@ -31,7 +32,7 @@ struct Frame {
 };
 
 // A platform with its window open, or nothing when no display can be had.
-std::unique_ptr<SdlPlatform> OpenWindow(benchmark::State& state) {
+std::unique_ptr<SdlPlatform> OpenWindow(benchmark::State& state, std::string* label = nullptr) {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
   }
@@ -46,8 +47,10 @@ std::unique_ptr<SdlPlatform> OpenWindow(benchmark::State& state) {
   SDL_GetRendererInfo(SDL_GetRenderer(platform->window()), &info);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(SDL_GetRenderer(platform->window()), &w, &h);
-  state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + " " + info.name + " " +
-                 std::to_string(w) + "x" + std::to_string(h));
+  const std::string what = std::string(SDL_GetCurrentVideoDriver()) + " " + info.name + " " +
+                           std::to_string(w) + "x" + std::to_string(h);
+  state.SetLabel(what);
+  if (label) *label = what;
   return platform;
 }
 
@@ -82,16 +85,33 @@ void BM_UploadFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UploadFrame)->Unit(benchmark::kMicrosecond);
 
+// Arguments: the window size (0 x 0: as it opens).
 void BM_PresentFrame(benchmark::State& state) {
-  auto platform = OpenWindow(state);
+  std::string label;
+  auto platform = OpenWindow(state, &label);
   if (!platform) return;
+  if (state.range(0) > 0) {
+    SDL_SetWindowSize(platform->window(), int(state.range(0)), int(state.range(1)));
+    platform->PollKeystroke();  // takes in the new size
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(platform->window()), &w, &h);
+    const PictureLayout l = LayoutPicture(w, h);
+    state.SetLabel(label + " -> " + std::to_string(w) + "x" + std::to_string(h) +
+                   (l.direct ? " direct " : " via ") + std::to_string(l.scale) + "x");
+  }
   Frame frame;
   for (auto _ : state) {
     frame.palette[3].r = std::uint8_t(state.iterations() & 63);
     if (!platform->Present(frame.View())) state.SkipWithError("frame not shown");
   }
 }
-BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({0, 0})
+    ->Args({1280, 960})
+    ->Args({1440, 1080})
+    ->Args({1920, 1440})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace keltar

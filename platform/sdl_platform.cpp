@@ -125,6 +125,13 @@ bool SdlPlatform::OpenDisplay() {
   }
   // Switching to another window while in full screen keeps the game's window.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The software renderer on the window system's shared-memory surface: for
+  // a 640 x 480 picture it takes less time per frame than a GL driver that
+  // renders on the processor, and a sixth of its memory. SDL_RENDER_DRIVER
+  // in the environment chooses another; where this one cannot be made SDL
+  // takes the next it has.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   window_ = SDL_CreateWindow("KELTAR I", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -309,6 +316,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
 }
 
 void SdlPlatform::HandleEvents() {
+  events_seen_ = Now();
   if (video_) {
     SDL_PumpEvents();
     SDL_Event e;
@@ -323,8 +331,11 @@ void SdlPlatform::HandleEvents() {
 }
 
 void SdlPlatform::SleepUntil(double t) {
-  for (;;) {
-    HandleEvents();
+  if (closed_) throw ProgramExit{0};
+  for (bool first = true;; first = false) {
+    // A poll that has just looked at the events (as the poll pacing does
+    // right before it sleeps) needs no second look before the first slice.
+    if (!first || Now() - events_seen_ > kSleepSlice / 8) HandleEvents();
     const double now = Now();
     if (now >= t) return;
     SleepUntilMonotonic(std::min(t, now + kSleepSlice));

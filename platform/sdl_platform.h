@@ -94,6 +94,7 @@ class SdlPlatform : public Platform {
   bool sdl_used_ = false;
   bool closed_ = false;
   bool redraw_ = false;
+  double events_seen_ = -1;  // when HandleEvents last ran
 
   double interval_ = 1.0 / 60;
   bool interval_fixed_ = false;
