@@ -14,16 +14,23 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kCentre = 12.0;  // the ball's middle lies between pixels 11 and 12
 constexpr double kRadius = 10.3;  // leaves two blank rows and columns at each side
 
-// Ramp position 0..3 (black, dark, light, white) of a lit ball point.
+// Ramp position 0..3 (black, dark, light, white) of a lit ball point, in
+// a few clean zones: a white highlight, the light face, a dark crescent
+// away from the light and a blackish rim at the far edge. Halves dither.
 double BallTone(const Vec3& n) {
   const double facing = Dot(n, kLight);
   const Vec3 half = Normalize({kLight.x, kLight.y, kLight.z + 1.0});
-  const double spec = std::pow(std::max(0.0, Dot(n, half)), 40.0);
-  return 2.0 + 1.5 * (facing - 0.5) + 2.4 * spec;
+  const double spec = std::pow(std::max(0.0, Dot(n, half)), 30.0);
+  if (spec > 0.62) return 3.0;
+  if (spec > 0.36) return 2.5;
+  if (facing > 0.22) return 2.0;
+  if (facing > 0.06) return 1.5;
+  if (n.z < 0.5 && facing < -0.3) return 0.5;
+  return 1.0;
 }
 
-// Draws a ball of hue h into c; markings() tells whether a surface point
-// carries one of the rolling marks.
+// Draws a ball of hue h into c; marks() tells whether a surface point
+// carries one of the rolling marks, which show one shade darker.
 template <typename Marks>
 void DrawBall(Canvas& c, const Hue& h, Marks marks) {
   const Ramp ramp{0, h.dark, h.light, 15};
@@ -32,8 +39,8 @@ void DrawBall(Canvas& c, const Hue& h, Marks marks) {
       Vec3 n;
       if (!SphereNormal(x + 0.5, y + 0.5, kCentre, kCentre, kRadius, n)) continue;
       double p = BallTone(n);
-      if (marks(n)) p = std::min(p, 2.3) - 1.1;
-      c.Set(x, y, Banded(ramp, p / 3.0, x, y, 0.55));
+      if (marks(n)) p = p >= 2.0 ? 1.0 : 0.0;
+      c.Set(x, y, Banded(ramp, p / 3.0, x, y, 0.01));
     }
   }
   c.Set(12, 12, h.light);
@@ -50,10 +57,10 @@ Canvas BallBall(int k, int frame) {
   // Two marks opposite each other on the ball's face turn by 30 degrees from
   // frame to frame, so six frames make half a turn and the cycle closes.
   const double turn = (frame - 1) * kPi / 6.0 + kPi / 5.0;
-  const double ring = 0.62;
+  const double ring = 0.58;
   const Vec3 a{ring * std::cos(turn), ring * std::sin(turn), std::sqrt(1 - ring * ring)};
   const Vec3 b{-a.x, -a.y, a.z};
-  const double size = std::cos(0.30);
+  const double size = std::cos(0.28);
   DrawBall(c, BallHue(k), [&](const Vec3& n) { return Dot(n, a) > size || Dot(n, b) > size; });
   return c;
 }

@@ -12,8 +12,8 @@ Canvas Explosion(int frame) {
   Canvas c(24, 24);
   const double t = (frame - 1) / 12.0;  // 0 = flash, 1 = last smoke
   // The fireball grows fast and cools; smoke rises from it and thins out.
-  const double radius = 3.0 + 9.0 * std::min(1.0, t * 2.2);
-  const double heat = std::max(0.0, 1.0 - t * 1.45);
+  const double radius = 5.0 + 7.5 * std::min(1.0, t * 2.4);
+  const double heat = std::max(0.0, 1.05 - t * 1.3);
   const double smoke =
       t < 0.25 ? 0.0
                : std::min(1.0, (t - 0.25) * 3.0) * (1.0 - 0.85 * std::max(0.0, (t - 0.55) / 0.45));
@@ -72,43 +72,19 @@ Canvas Explosion(int frame) {
 namespace {
 
 // Colour of the board frame at depth d (0 = outer rim, 15 = the rim next to
-// the playfield) on a side whose outer face is lit (top and left) or not.
-// The frame never shows 0 or a ball's centre shade.
+// the playfield) on a side whose outer face is lit (top and left) or not: a
+// raised steel rim, a flat with a blue inlaid groove, and a bevel down to the
+// playfield. The frame never shows 0 or a ball's centre shade.
 int FrameColour(int d, bool lit_side, int along, int x, int y) {
-  const bool dither = DitherThreshold(x, y) < 0.5;
-  switch (d) {
-    case 0:
-      return 8;
-    case 1:
-    case 2:
-      return lit_side ? 15 : 8;
-    case 3:
-      return lit_side ? (dither ? 15 : 7) : 8;
-    case 4:
-    case 5:
-      return 7;
-    case 6:
-      return 8;
-    case 7:
-    case 8:
-    case 9: {
-      // A blue groove with a light ridge every eight pixels.
-      const bool ridge = (along & 7) == 3;
-      if (ridge) return d == 7 ? 15 : 3;
-      return d == 8 ? 1 : (dither ? 1 : 8);
-    }
-    case 10:
-      return 8;
-    case 11:
-    case 12:
-      return 7;
-    case 13:
-      return lit_side ? 8 : (dither ? 15 : 7);
-    case 14:
-      return lit_side ? 8 : 15;
-    default:
-      return 8;
-  }
+  // '#' marks a 50 % mix of the colours on both sides of it in the table.
+  static constexpr int kLit[16] = {7, 15, 15, -1, 7, 7, 7, 8, 1, 3, 7, 7, 8, 8, 8, 8};
+  static constexpr int kShade[16] = {8, 8, 8, 8, 7, 7, 7, 3, 1, 8, 7, 7, -1, 15, 15, 7};
+  const int* table = lit_side ? kLit : kShade;
+  int c = table[d];
+  if (c < 0) c = DitherThreshold(x, y) < 0.5 ? table[d - 1] : table[d + 1];
+  // Studs in the groove every eight pixels.
+  if (d == 8 && (along & 7) == 4) c = 15;
+  return c;
 }
 
 // The frame piece at (x, y) of a square corner of 16 x 16, with rivet.

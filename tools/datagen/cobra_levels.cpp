@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "tools/datagen/cobra_rules.h"
 #include "tools/datagen/cobra_solver.h"
@@ -146,7 +149,7 @@ std::vector<int> Reachable(const std::array<char, kCobraCells>& cells) {
   return out;
 }
 
-CobraRound Candidate(int n, int attempt, int monsters) {
+std::optional<CobraRound> Candidate(int n, int attempt, int monsters) {
   const double d = (n - 1) / double(kCobraRounds - 1);
   Rng g(0xC0B7A000ull + 7919ull * n + 104729ull * attempt);
   static const std::vector<Shape> kShapes = {Pillars, Bars,   Rooms,    Ring,
@@ -164,6 +167,8 @@ CobraRound Candidate(int n, int attempt, int monsters) {
   auto& cells = layout.cells();
   // Unreachable pockets become wall, so what is left is the snake's room.
   const std::vector<int> room = Reachable(cells);
+  const int walls = int(std::count(cells.begin(), cells.end(), '1'));
+  if (int(room.size()) < (kCobraCells - walls) * 9 / 10) return std::nullopt;  // cut-off parts
   std::array<bool, kCobraCells> reach{};
   for (int c : room) reach[c] = true;
   for (int i = 0; i < kCobraCells; ++i) {
@@ -186,6 +191,7 @@ CobraRound Candidate(int n, int attempt, int monsters) {
 
 std::vector<std::string> MakeCobraRounds() {
   std::vector<std::string> rounds;
+  int total_attempts = 0;
   for (int n = 1; n <= kCobraRounds; ++n) {
     const double d = (n - 1) / double(kCobraRounds - 1);
     int monsters = int(std::lround(3 + 45 * std::pow(d, 1.1)));
@@ -194,13 +200,17 @@ std::vector<std::string> MakeCobraRounds() {
     for (int attempt = 0; !found; ++attempt) {
       // After many failures the round gets one monster fewer.
       if (attempt > 0 && attempt % 25 == 0 && monsters > 3) --monsters;
-      const CobraRound round = Candidate(n, attempt, monsters);
-      if (SolveCobraRound(round)) {
-        chosen = round;
+      const std::optional<CobraRound> round = Candidate(n, attempt, monsters);
+      if (round && SolveCobraRound(*round)) {
+        chosen = *round;
         found = true;
       }
+      ++total_attempts;
     }
     rounds.push_back(chosen.Record());
+    if (std::getenv("KELTAR_DATAGEN_DEBUG"))
+      std::fprintf(stderr, "cobra %d: %d monsters, %d attempts so far\n", n, chosen.Monsters(),
+                   total_attempts);
   }
   return rounds;
 }

@@ -54,13 +54,7 @@ void Local(int x, int y, int facing, double& a, double& l) {
 
 Canvas CobraObstacle(bool variant_b) {
   Canvas c(32, 32);
-  DrawStone(c, 0, 0, 32, 4, variant_b ? 23 : 17);
-  // A carved cross on the face.
-  for (int i = 9; i <= 22; ++i) {
-    if (i == 16) continue;
-    c.Set(i, 10, 8);
-    c.Set(i + 1, 11, 15);
-  }
+  DrawStone(c, 0, 0, 32, 3, variant_b ? 23 : 17);
   if (variant_b) {
     // Moss in the joints and a crack across the face.
     for (int y = 0; y < 32; ++y) {
@@ -131,11 +125,16 @@ Canvas CobraMonster(int frame) {
       const double q = nx * nx + ny * ny;
       if (q >= 1.0) continue;
       const Vec3 n{nx, ny, std::sqrt(1.0 - q)};
-      double p = 2.0 + 1.6 * (Dot(n, kLight) - 0.5);
+      const double facing = Dot(n, kLight);
+      double p = facing > 0.93    ? 3.0
+                 : facing > 0.85  ? 2.5
+                 : facing > 0.1   ? 2.0
+                 : facing > -0.05 ? 1.5
+                                  : 1.0;
       // A lighter belly.
       const double bx = (x + 0.5 - cx) / 6.0, by = (y + 0.5 - 22.0) / 3.5;
-      if (bx * bx + by * by < 1.0) p = std::max(p, 2.05);
-      c.Set(x, y, Banded(body, p / 3.0, x, y, 0.5));
+      if (bx * bx + by * by < 1.0) p = std::max(p, 2.0);
+      c.Set(x, y, Banded(body, p / 3.0, x, y, 0.01));
     }
   }
   // Eyes that look from one side to the other.
@@ -144,9 +143,9 @@ Canvas CobraMonster(int frame) {
     for (int y = 0; y < 32; ++y) {
       for (int x = 0; x < 32; ++x) {
         const double dx = x + 0.5 - ex, dy = y + 0.5 - ey;
-        if ((dx * dx) / 9.0 + (dy * dy) / 12.0 < 1.0) c.Set(x, y, 15);
-        const double px = dx - 1.3 * swing, py = dy - 0.6;
-        if (px * px + py * py < 2.3) c.Set(x, y, 0);
+        if ((dx * dx) / 6.0 + (dy * dy) / 9.0 < 1.0) c.Set(x, y, 15);
+        const double px = dx - 1.0 * swing, py = dy - 0.5;
+        if (px * px + py * py < 1.5) c.Set(x, y, 0);
       }
     }
   }
@@ -241,7 +240,7 @@ Canvas CobraTail(int head_side) {
     for (int x = 0; x < 32; ++x) {
       double a, l;
       Local(x, y, facing, a, l);
-      const double hw = a < 27 ? kHalfWidth * (1.0 - std::pow(a / 27.0, 1.6)) : 0.0;
+      const double hw = a < 28 ? kHalfWidth * (1.0 - std::pow(a / 28.0, 1.9)) : 0.0;
       if (std::abs(l) >= hw || hw < 0.6) continue;
       c.Set(x, y, Scales(l / std::max(hw, 1.0) * 0.9, 32.0 - a, x, y));
     }

@@ -66,6 +66,7 @@ class Life {
       Step(current);
     }
     out.length = length_;
+    out.head_column = x_[1], out.head_row = y_[1];
     return out;
   }
 

@@ -34,6 +34,7 @@ struct CobraOutcome {
   bool stuck = false;     // the snake could move nowhere: the life is lost
   int passes = 0;         // passes of the game loop played
   int length = 0;         // the snake's length field at the end
+  int head_column = 0, head_row = 0;
 };
 
 // Plays one life of the round with one requested direction (2, 4, 6 or 8;

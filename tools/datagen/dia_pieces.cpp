@@ -10,13 +10,10 @@ namespace keltar::datagen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Dia colours 1..6 and the shade each shows at its centre.
-constexpr int kDiaHue[6] = {1, 2, 3, 4, 5, 6};  // red, green, blue, violet, orange, cyan
-
 void DrawGem(Canvas& c, int k) {
-  const Hue h = BallHue(kDiaHue[k - 1]);
-  const Ramp ramp{0, h.dark, h.light, 15};
+  const Hue h = BallHue(k);
   constexpr double cx = 12.0, cy = 12.0, radius = 11.0;
+  const double sector = kPi / 4;
   for (int y = 0; y < 24; ++y) {
     for (int x = 0; x < 24; ++x) {
       const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
@@ -24,43 +21,49 @@ void DrawGem(Canvas& c, int k) {
       if (r >= 1.0) continue;
       double angle = std::atan2(dy, dx);
       if (angle < 0) angle += 2 * kPi;
-      // The octagonal table in the middle.
-      const double sector = kPi / 4;
-      const double within = std::fmod(angle + sector / 2, sector) - sector / 2;
-      const double table = 0.42 * std::cos(kPi / 8) / std::cos(std::fmod(angle, sector) - kPi / 8);
+      // The octagonal table in the middle, eight star facets split along
+      // their ridges round it, and sixteen girdle facets at the rim.
+      const double table = 0.4 * std::cos(kPi / 8) / std::cos(std::fmod(angle, sector) - kPi / 8);
       double tilt = 0, azimuth = 0;
+      int region = 0;
       if (r < table) {
-        tilt = 0;
-      } else if (r < 0.8) {
-        // Eight star facets, each split in two along its ridge.
-        const int s = int(std::floor((angle + sector / 2) / sector)) % 8;
-        azimuth = s * sector + (within > 0 ? 0.22 : -0.22);
-        tilt = 0.55;
+        region = 0;
+      } else if (r < 0.74) {
+        const double s = std::floor(angle / sector);
+        const double within = angle - s * sector;
+        azimuth = (s + 0.5) * sector + (within > sector / 2 ? 0.35 : -0.35);
+        tilt = 0.6;
+        region = 1;
       } else {
-        // Sixteen girdle facets round the rim.
         const double g = kPi / 8;
-        const int s = int(std::floor(angle / g));
-        azimuth = (s + 0.5) * g;
-        tilt = 1.0;
+        azimuth = (std::floor(angle / g) + 0.5) * g;
+        tilt = 1.05;
+        region = 2;
       }
       const Vec3 n = Normalize(
           {std::sin(tilt) * std::cos(azimuth), std::sin(tilt) * std::sin(azimuth), std::cos(tilt)});
       const double facing = Dot(n, kLight);
-      double p = 2.0 + 1.7 * (facing - 0.55);
-      // A flash of light from the gem's depth on the facets that catch it.
-      const double sparkle = Noise(std::cos(azimuth) * 3 + k, std::sin(azimuth) * 3, 91);
-      if (tilt > 0 && sparkle > 0.45) p += 0.9;
-      if (r > 0.93) p -= 0.7;  // the darker girdle line
-      int colour = Banded(ramp, p / 3.0, x, y, 0.35);
+      int colour = h.light;
+      if (region > 0) {
+        if (facing > 0.78) {
+          colour = 15;
+        } else if (facing > 0.5) {
+          colour = h.light;
+        } else if (facing > 0.3) {
+          colour = DitherThreshold(x, y) < 0.5 ? h.light : h.dark;
+        } else {
+          colour = h.dark;
+        }
+      }
+      if (region == 0 && dx + dy < -6.0) colour = DitherThreshold(x, y) < 0.5 ? 15 : h.light;
+      if (r > 0.95 && colour == 15) colour = h.light;
       c.Set(x, y, colour);
     }
   }
-  // A star of light on the upper left of the table.
-  const int sx = 9, sy = 8;
-  for (int i = -2; i <= 2; ++i) {
-    c.Set(sx + i, sy, 15);
-    c.Set(sx, sy + i, 15);
-  }
+  // A glint on the table.
+  c.Set(9, 9, 15);
+  c.Set(8, 9, 15);
+  c.Set(9, 8, 15);
   c.Set(12, 12, h.light);
 }
 

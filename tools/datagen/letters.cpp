@@ -59,16 +59,29 @@ constexpr Design kDesigns[] = {
     {' ', {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
 };
 
-// Arrows are drawn on a grid of their own, 7 x 7, and centred in the cell.
+// Arrows are drawn at full size, 11 columns wide, and centred in the box.
 struct ArrowDesign {
   char ch;
-  std::array<const char*, 7> rows;
+  int top;  // first row in the 14-row box
+  std::array<const char*, 12> rows;
 };
 constexpr ArrowDesign kArrows[] = {
-    {'l', {"...#...", "..##...", ".######", "#######", ".######", "..##...", "...#..."}},
-    {'r', {"...#...", "...##..", "######.", "#######", "######.", "...##..", "...#..."}},
-    {'o', {"...#...", "..###..", ".#####.", "#######", "..###..", "..###..", "..###.."}},
-    {'u', {"..###..", "..###..", "..###..", "#######", ".#####.", "..###..", "...#..."}},
+    {'l',
+     2,
+     {"....##.....", "...###.....", "..####.....", ".##########", "###########", "###########",
+      ".##########", "..####.....", "...###.....", "....##.....", nullptr, nullptr}},
+    {'r',
+     2,
+     {".....##....", ".....###...", ".....####..", "##########.", "###########", "###########",
+      "##########.", ".....####..", ".....###...", ".....##....", nullptr, nullptr}},
+    {'o',
+     1,
+     {".....#.....", "....###....", "...#####...", "..#######..", ".#########.", "###########",
+      "...#####...", "...#####...", "...#####...", "...#####...", "...#####...", "...#####..."}},
+    {'u',
+     1,
+     {"...#####...", "...#####...", "...#####...", "...#####...", "...#####...", "...#####...",
+      "###########", ".#########.", "..#######..", "...#####...", "....###....", ".....#....."}},
 };
 
 // The sheet, row by row: '?' is a cell without a character.
@@ -137,16 +150,9 @@ std::vector<bool> GlyphMask(char ch) {
       }
     }
   } else if (const ArrowDesign* a = FindArrow(ch)) {
-    std::vector<bool> src(49);
-    for (int y = 0; y < 7; ++y) {
-      for (int x = 0; x < 7; ++x) src[y * 7 + x] = a->rows[y][x] == '#';
-    }
-    const std::vector<bool> big = Double(src, 7, 7);  // 14 x 14, shown from column 0
-    for (int y = 0; y < 14; ++y) {
+    for (int y = 0; y < 12 && a->rows[y] != nullptr; ++y) {
       for (int x = 0; x < kGlyphWidth; ++x) {
-        // 14 columns do not fit 11: take every column but the 2nd, 7th and 12th
-        static constexpr int kPick[11] = {0, 2, 3, 4, 5, 6, 8, 9, 10, 11, 13};
-        mask[y * kGlyphWidth + x] = big[y * 14 + kPick[x]];
+        mask[(a->top + y) * kGlyphWidth + x] = a->rows[y][x] == '#';
       }
     }
   }

@@ -50,27 +50,23 @@ int Opposite(int direction) {
 namespace keltar::datagen {
 
 void DrawStone(Canvas& c, int ox, int oy, int s, int bevel, std::uint32_t seed) {
+  const int inset = bevel + 3;  // the engraved panel line
   for (int y = 0; y < s; ++y) {
     for (int x = 0; x < s; ++x) {
       const int d = std::min({x, y, s - 1 - x, s - 1 - y});
-      const bool upper_left = x + y < s - 1;
+      // Which edge is nearest decides light or shade; along the diagonals
+      // the upper-left half counts as lit.
+      const bool lit = (d == x || d == y) && (x + y < s - 1 || (d != s - 1 - x && d != s - 1 - y));
       int colour = 7;
-      if (x == s - 1 || y == s - 1) {
-        colour = 0;
+      if (d == 0) {
+        colour = lit ? 15 : 0;
       } else if (d < bevel) {
-        const bool lit = upper_left && (d == x || d == y);
-        if (lit) {
-          colour = d == 0 ? 15 : (DitherThreshold(x, y) < 0.5 ? 15 : 7);
-        } else {
-          colour = d == 0 ? 8 : (DitherThreshold(x, y) < 0.6 ? 8 : 7);
-        }
-      } else {
-        const double n = Noise(x * 0.45, y * 0.45, seed) + 0.5 * Noise(x * 1.1, y * 1.1, seed + 7);
-        if (n > 0.55) {
-          colour = 8;
-        } else if (n < -0.75) {
-          colour = 15;
-        }
+        colour = lit ? (d == 1 ? 15 : 7) : 8;
+        if (lit && d == bevel - 1) colour = DitherThreshold(x, y) < 0.5 ? 15 : 7;
+      } else if (d == inset) {
+        colour = lit ? 8 : 15;
+      } else if (Hash01(x, y, seed) < 0.025 && d > inset) {
+        colour = 8;
       }
       c.Set(ox + x, oy + y, colour);
     }
