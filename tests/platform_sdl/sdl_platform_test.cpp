@@ -295,6 +295,18 @@ TEST(SdlPlatform, RefusesWithoutADisplayToShowOn) {
   }
 }
 
+TEST(SdlPlatform, TonesStartAtOnceWithOrWithoutAnAudioDevice) {
+  for (const char* driver : {"dummy", "nonexistent"}) {
+    Env env;
+    env.Set("SDL_AUDIODRIVER", driver);
+    SdlPlatform platform;
+    const double t0 = platform.Now();
+    platform.StartTone(440, 0.2);
+    platform.StartTone(880, 0.03 / 18.2);
+    EXPECT_LT(platform.Now() - t0, 0.2) << driver;  // the caller keeps the timing
+  }
+}
+
 TEST(SdlPlatform, ClocksWorkWithoutAWindow) {
   SdlPlatform platform;
   const double t = platform.Now() + 0.005;
@@ -302,7 +314,9 @@ TEST(SdlPlatform, ClocksWorkWithoutAWindow) {
   EXPECT_GE(platform.Now(), t);
 
   // Local wall time: with the zone three hours east of UTC.
-  Env env;
+  struct Zone : Env {
+    ~Zone() { tzset(); }  // after the variables are back
+  } env;
   env.Set("TZ", "XYZ-3");
   tzset();
   const double expected = std::fmod(double(std::time(nullptr)) + 3 * 3600.0, 86400.0);
