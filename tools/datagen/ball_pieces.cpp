@@ -15,8 +15,8 @@ constexpr double kCentre = 12.0;  // the ball's middle lies between pixels 11 an
 constexpr double kRadius = 10.3;  // leaves two blank rows and columns at each side
 
 // Ramp position 0..3 (black, dark, light, white) of a lit ball point, in
-// a few clean zones: a white highlight, the light face, a dark crescent
-// away from the light and a blackish rim at the far edge. Halves dither.
+// a few clean zones: a white highlight, the light face and a dark crescent
+// away from the light. Halves dither.
 double BallTone(const Vec3& n) {
   const double facing = Dot(n, kLight);
   const Vec3 half = Normalize({kLight.x, kLight.y, kLight.z + 1.0});
@@ -25,7 +25,6 @@ double BallTone(const Vec3& n) {
   if (spec > 0.36) return 2.5;
   if (facing > 0.22) return 2.0;
   if (facing > 0.06) return 1.5;
-  if (n.z < 0.5 && facing < -0.3) return 0.5;
   return 1.0;
 }
 

@@ -87,21 +87,25 @@ int FrameColour(int d, bool lit_side, int along, int x, int y) {
   return c;
 }
 
-// The frame piece at (x, y) of a square corner of 16 x 16, with rivet.
-void DrawCorner(Canvas& c, int ox, int oy, bool top, bool left) {
+// A corner of the board frame: a square steel plate with a bevel and a
+// rivet in its middle, where the bars of two sides meet.
+void DrawCorner(Canvas& c, int ox, int oy) {
   for (int v = 0; v < 16; ++v) {
     for (int u = 0; u < 16; ++u) {
-      const int dh = top ? v : 15 - v;   // depth from the horizontal outer edge
-      const int dv = left ? u : 15 - u;  // depth from the vertical outer edge
-      const bool horizontal = dh < dv;
-      const int d = std::min(dh, dv);
-      const bool lit = horizontal ? top : left;
-      int colour = FrameColour(d, lit, horizontal ? u : v, u, v);
-      // A rivet in the middle of every corner.
+      const int d = std::min({u, v, 15 - u, 15 - v});
+      const bool lit = (d == u || d == v) && u + v < 15;
+      int colour = 7;
+      if (d == 0) {
+        colour = lit ? 15 : 8;
+      } else if (d == 1) {
+        colour = lit ? 15 : 8;
+      } else if (d == 2) {
+        colour = lit ? 7 : 8;
+      }
       Vec3 n;
-      if (SphereNormal(u + 0.5, v + 0.5, 8.0, 8.0, 3.6, n)) {
-        const double p = Lit(n, 0.2, 20.0, 0.8);
-        colour = p > 0.9 ? 15 : (p > 0.55 ? 7 : 8);
+      if (SphereNormal(u + 0.5, v + 0.5, 8.0, 8.0, 4.2, n)) {
+        const double facing = Dot(n, kLight);
+        colour = n.z < 0.45 ? (facing > 0 ? 15 : 8) : facing > 0.85 ? 15 : facing > 0.45 ? 7 : 8;
       }
       c.Set(ox + u, oy + v, colour);
     }
@@ -121,10 +125,10 @@ Canvas BoardFramePieces() {
   }
   // Row below: bottom-left (0, 8), bottom edge (16, 8), bottom-right (24, 8),
   // top-left (40, 8), top edge (56, 8), top-right (64, 8).
-  DrawCorner(c, 0, 8, false, true);
-  DrawCorner(c, 24, 8, false, false);
-  DrawCorner(c, 40, 8, true, true);
-  DrawCorner(c, 64, 8, true, false);
+  DrawCorner(c, 0, 8);
+  DrawCorner(c, 24, 8);
+  DrawCorner(c, 40, 8);
+  DrawCorner(c, 64, 8);
   for (int v = 0; v < 16; ++v) {
     for (int u = 0; u < 8; ++u) {
       c.Set(16 + u, 8 + v, FrameColour(15 - v, false, u, u, v));

@@ -154,15 +154,23 @@ std::optional<CobraRound> Candidate(int n, int attempt, int monsters) {
   Rng g(0xC0B7A000ull + 7919ull * n + 104729ull * attempt);
   static const std::vector<Shape> kShapes = {Pillars, Bars,   Rooms,    Ring,
                                              Crosses, Blocks, Corridors};
+  // Shapes that may be mirrored at the middle column without closing off a
+  // part of the box; the others are drawn as they come.
+  static constexpr bool kMirrorable[] = {true, true, false, false, true, true, false};
   // Early rounds have a few loose blocks; the walls come in step by step.
-  Layout layout(g.Chance(0.6));
+  const int first = (n - 1) % int(kShapes.size());
+  Layout layout(kMirrorable[first] && g.Chance(0.6));
   if (n <= 4) {
     Blocks(layout, g, 0.0);
   } else {
-    const int first = (n - 1) % int(kShapes.size());
     kShapes[first](layout, g, d);
-    if (g.Chance(0.25 + 0.6 * d)) kShapes[g.Range(0, int(kShapes.size()) - 1)](layout, g, d);
-    if (g.Chance(0.5 * d)) Blocks(layout, g, d);
+    // Later rounds lay more kinds of walls over each other.
+    for (double chance : {0.25 + 0.75 * d, 0.7 * d - 0.1}) {
+      if (!g.Chance(chance)) continue;
+      const int more = g.Range(0, int(kShapes.size()) - 1);
+      if (kMirrorable[more] || !layout.mirrored()) kShapes[more](layout, g, d);
+    }
+    if (g.Chance(0.7 * d)) Blocks(layout, g, d);
   }
   auto& cells = layout.cells();
   // Unreachable pockets become wall, so what is left is the snake's room.
@@ -194,7 +202,7 @@ std::vector<std::string> MakeCobraRounds() {
   int total_attempts = 0;
   for (int n = 1; n <= kCobraRounds; ++n) {
     const double d = (n - 1) / double(kCobraRounds - 1);
-    int monsters = int(std::lround(3 + 45 * std::pow(d, 1.1)));
+    int monsters = int(std::lround(3 + 49 * std::pow(d, 1.1)));
     CobraRound chosen{};
     bool found = false;
     for (int attempt = 0; !found; ++attempt) {

@@ -216,14 +216,15 @@ Canvas CobraHead(int facing) {
         // The hood's spectacle mark and the smooth crown of the head.
         const double mx = a - 13.0, my = std::abs(l) - 5.0;
         const double ring = std::sqrt(mx * mx + my * my);
-        colour = std::abs(w) > 0.85 ? kSnakeDark : kSnakeLight;
+        colour = std::abs(w) > 0.84 ? kSnakeDark : kSnakeLight;
         if (ring > 1.3 && ring < 2.6) colour = kSnakeDark;
-        if (a > 18 && std::abs(w) < 0.6 && DitherThreshold(x, y) < 0.25) colour = kSnakeDark;
+        // A dark stripe down the middle of the crown.
+        if (a > 17 && a < 24 && std::abs(l) < 1.0) colour = kSnakeDark;
       }
       // Eyes and nostrils.
-      const double ey = std::abs(l) - 5.8, ea = a - 21.5;
-      if (ea * ea + ey * ey < 2.6) colour = 0;
-      if (ea * ea + ey * ey < 2.6 && ea < -0.4 && ey < -0.2) colour = kSnakeLight;
+      const double ey = std::abs(l) - 6.0, ea = a - 21.5;
+      if (ea * ea + ey * ey < 4.2) colour = 0;
+      if (ea > 0.2 && ea < 1.3 && std::abs(ey + 0.7) < 0.6) colour = kSnakeLight;  // a glint
       const double na = a - 27.0, nl = std::abs(l) - 1.8;
       if (na * na + nl * nl < 0.5) colour = 0;
       c.Set(x, y, colour);
