@@ -320,6 +320,20 @@ TEST_F(CobraPieces, SnakeUsesOnlyTheTwoSnakeColours) {
   }
 }
 
+TEST_F(CobraPieces, NothingButTheSnakeUsesTheSnakeColours) {
+  // Setting entries 2 and 10 turns the snake orange, red or grey; the rest
+  // of the board keeps its colours.
+  std::vector<std::pair<std::string, std::vector<int>>> pieces = {
+      {"obstacle A", Piece(*store_, 0, 600, 32, 32)},
+      {"obstacle B", Piece(*store_, 32, 600, 32, 32)},
+      {"frame pieces", Piece(*store_, 0, 574, 80, 24)},
+      {"death frames", Piece(*store_, 0, 500, 320, 32)}};
+  for (Place p : kMonsters) pieces.push_back({"monster", Piece(*store_, p.x, p.y, 32, 32)});
+  for (const auto& [name, pixels] : pieces) {
+    for (int c : pixels) ASSERT_TRUE(c != 2 && c != 10) << name;
+  }
+}
+
 // The pixels of a piece along one side: ink (non-zero) or not.
 std::vector<bool> Edge(const Display& d, const SnakePiece& s, int side) {
   std::vector<bool> out;

@@ -56,12 +56,13 @@ Canvas CobraObstacle(bool variant_b) {
   Canvas c(32, 32);
   DrawStone(c, 0, 0, 32, 3, variant_b ? 23 : 17);
   if (variant_b) {
-    // Moss in the joints and a crack across the face.
+    // Lichen in the joints and a crack across the face (not in the snake's
+    // colours 2 and 10, which the game changes as the snake grows).
     for (int y = 0; y < 32; ++y) {
       for (int x = 0; x < 31; ++x) {
         const double n = Noise(x * 0.3, y * 0.3, 5) + 0.4 * Noise(x * 0.9, y * 0.9, 6);
         const int d = std::min({x, y, 30 - x, 30 - y});
-        if (d < 6 && n > 0.35 - d * 0.08) c.Set(x, y, DitherThreshold(x, y) < 0.6 ? 2 : 10);
+        if (d < 6 && n > 0.35 - d * 0.08) c.Set(x, y, DitherThreshold(x, y) < 0.6 ? 3 : 8);
       }
     }
     int x = 22, y = 4;
@@ -262,7 +263,9 @@ Canvas CobraDeath(int frame) {
       const double edge = radius * (0.65 + 0.55 * spikes);
       if (r > edge) continue;
       const double heat = (1.0 - r / edge) * (0.5 + 0.7 * e);
-      int colour = heat > 0.75 ? 15 : heat > 0.5 ? 11 : heat > 0.3 ? 10 : heat > 0.12 ? 2 : 0;
+      // White-hot at the middle, cooling through cyan to grey; the snake's
+      // own colours 2 and 10 are left out, the game dims them meanwhile.
+      int colour = heat > 0.75 ? 15 : heat > 0.5 ? 11 : heat > 0.3 ? 3 : heat > 0.12 ? 7 : 0;
       if (colour == 0 && e > 0.5) colour = 8;
       c.Set(x, y, colour);
     }
