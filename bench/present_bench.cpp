@@ -71,7 +71,7 @@ void BM_UploadFrame(benchmark::State& state) {
   if (!platform) return;
   SDL_Renderer* renderer = SDL_GetRenderer(platform->window());
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
   Frame frame;
   for (auto _ : state) {
     frame.palette[3].r = std::uint8_t(state.iterations() & 63);

@@ -50,18 +50,23 @@ std::uint32_t PaletteArgb(Rgb6 c) {
   return 0xFF000000u | widen(c.r) << 16 | widen(c.g) << 8 | widen(c.b);
 }
 
-void ConvertFrame(const FrameView& frame, void* argb, int pitch) {
+void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale) {
   std::uint32_t lut[16];
   for (int i = 0; i < 16; ++i) lut[i] = PaletteArgb((*frame.palette)[i]);
   auto* out = static_cast<std::uint8_t*>(argb);
-  if constexpr (std::endian::native == std::endian::little) {
-    // Two pixels per lookup, eight indices per load: three times as fast as
-    // one lookup per pixel.
-    std::uint64_t pairs[256];
-    for (int i = 0; i < 256; ++i) pairs[i] = lut[i & 15] | std::uint64_t(lut[i >> 4]) << 32;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      const std::uint8_t* src = frame.pixels + y * kScreenWidth;
-      std::uint8_t* dst = out + std::ptrdiff_t(y) * pitch;
+  const std::size_t row_bytes = std::size_t(kScreenWidth) * scale * 4;
+  std::uint64_t pairs[256];  // two pixels, in memory order
+  for (int i = 0; i < 256; ++i) {
+    const std::uint64_t first = lut[i & 15], second = lut[i >> 4];
+    pairs[i] =
+        std::endian::native == std::endian::little ? first | second << 32 : first << 32 | second;
+  }
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* src = frame.pixels + y * kScreenWidth;
+    std::uint8_t* dst = out + std::ptrdiff_t(y) * scale * pitch;
+    if (scale == 1 && std::endian::native == std::endian::little) {
+      // Two pixels per lookup, eight indices per load: three times as fast
+      // as one lookup per pixel.
       for (int x = 0; x < kScreenWidth; x += 8) {
         std::uint64_t v;
         std::memcpy(&v, src + x, 8);
@@ -71,13 +76,19 @@ void ConvertFrame(const FrameView& frame, void* argb, int pitch) {
                                     pairs[((v >> 48) & 15) | ((v >> 52) & 0xF0)]};
         std::memcpy(dst + x * 4, p, sizeof p);
       }
+    } else if (scale == 2) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const std::uint64_t p = pairs[(src[x] & 15) * 17];  // the pixel twice
+        std::memcpy(dst + x * 8, &p, 8);
+      }
+    } else {
+      auto* d = dst;
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const std::uint32_t v = lut[src[x] & 15];
+        for (int k = 0; k < scale; ++k, d += 4) std::memcpy(d, &v, 4);
+      }
     }
-  } else {
-    for (int y = 0; y < kScreenHeight; ++y) {
-      const std::uint8_t* src = frame.pixels + y * kScreenWidth;
-      std::uint8_t* dst = out + std::ptrdiff_t(y) * pitch;
-      for (int x = 0; x < kScreenWidth; ++x) std::memcpy(dst + x * 4, &lut[src[x] & 15], 4);
-    }
+    for (int r = 1; r < scale; ++r) std::memcpy(dst + std::ptrdiff_t(r) * pitch, dst, row_bytes);
   }
 }
 
@@ -136,13 +147,14 @@ bool SdlPlatform::OpenDisplay() {
                              kScreenWidth * scale, kScreenHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr || !MakeTextures()) {
+  if (renderer_ == nullptr || !MakeTextures(1)) {
     CloseDisplay();
     return false;
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   targets_supported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  scale_in_upload_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   // 0 means no limit (the software renderer).
   max_texture_ = std::min(info.max_texture_width, info.max_texture_height);
   if (max_texture_ <= 0) max_texture_ = 1 << 30;
@@ -170,9 +182,12 @@ void SdlPlatform::CloseDisplay() {
   video_ = false;
 }
 
-bool SdlPlatform::MakeTextures() {
-  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                             kScreenWidth, kScreenHeight);
+bool SdlPlatform::MakeTextures(int scale) {
+  // Opaque pixels in the window surface's usual format: drawn as a plain copy.
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                             kScreenWidth * scale, kScreenHeight * scale);
+  frame_scale_ = frame_ != nullptr ? scale : 1;
+  if (frame_ != nullptr) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
   return frame_ != nullptr;
 }
 
@@ -187,7 +202,7 @@ void SdlPlatform::Upload() {
   void* argb = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(frame_, nullptr, &argb, &pitch) != 0) return;
-  ConvertFrame({pixels_.data(), &palette_}, argb, pitch);
+  ConvertFrame({pixels_.data(), &palette_}, argb, pitch, frame_scale_);
   SDL_UnlockTexture(frame_);
 }
 
@@ -195,16 +210,35 @@ void SdlPlatform::Redraw() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const PictureLayout l = LayoutPicture(w, h);
+  const int side = l.scale * std::max(kScreenWidth, kScreenHeight);
+  const bool fits = side <= max_texture_;
+  if (scale_in_upload_) {
+    // The frame texture is the whole multiple itself: shown 1:1 when that is
+    // the picture's size, else scaled smoothly from it.
+    const int scale = fits ? l.scale : 1;
+    if (scale != frame_scale_) {
+      SDL_Texture* old = frame_;
+      if (MakeTextures(scale)) {
+        SDL_DestroyTexture(old);
+      } else {
+        frame_ = old;
+        frame_scale_ = 1;
+      }
+      Upload();
+    }
+  }
   SDL_Texture* source = frame_;
   SDL_SetTextureScaleMode(frame_, l.direct ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  const int side = l.scale * std::max(kScreenWidth, kScreenHeight);
-  if (!l.direct && l.scale > 1 && targets_supported_ && side <= max_texture_) {
+  if (!scale_in_upload_ && !l.direct && l.scale > 1 && targets_supported_ && fits) {
     if (target_scale_ != l.scale) {
       if (target_ != nullptr) SDL_DestroyTexture(target_);
-      target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+      target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
                                   kScreenWidth * l.scale, kScreenHeight * l.scale);
       target_scale_ = target_ != nullptr ? l.scale : 0;
-      if (target_ != nullptr) SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+      if (target_ != nullptr) {
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+      }
     }
     if (target_ != nullptr && SDL_SetRenderTarget(renderer_, target_) == 0) {
       SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
@@ -213,8 +247,16 @@ void SdlPlatform::Redraw() {
       source = target_;
     }
   }
+  // Black bars around the picture (the picture itself covers the rest).
+  const SDL_Rect& d = l.dest;
+  const SDL_Rect bars[4] = {{0, 0, w, d.y},
+                            {0, d.y + d.h, w, h - d.y - d.h},
+                            {0, d.y, d.x, d.h},
+                            {d.x + d.w, d.y, w - d.x - d.w, d.h}};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+  }
   SDL_RenderCopy(renderer_, source, nullptr, &l.dest);
 }
 
@@ -303,7 +345,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
       // The renderer lost its textures: make them again from the last frame.
       DestroyTextures();
-      if (MakeTextures()) Upload();
+      if (MakeTextures(1)) Upload();
       redraw_ = true;
       break;
     case SDL_KEYDOWN:

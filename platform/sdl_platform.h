@@ -17,8 +17,9 @@ namespace keltar {
 // A palette entry as opaque ARGB8888, each channel widened from 6 to 8 bits
 // as (c x 255 + 31) / 63, so 63 is 255 and 42 is 170.
 std::uint32_t PaletteArgb(Rgb6 c);
-// Writes the visible rows of the frame as ARGB8888, rows `pitch` bytes apart.
-void ConvertFrame(const FrameView& frame, void* argb, int pitch);
+// Writes the visible rows of the frame as ARGB8888, rows `pitch` bytes
+// apart, each pixel as a square of scale x scale (nearest-pixel scaling).
+void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale = 1);
 
 // Where the picture goes in an output of width x height pixels: the largest
 // 4:3 rectangle, centred, black around it. When that rectangle is a whole
@@ -76,7 +77,7 @@ class SdlPlatform : public Platform {
  private:
   void HandleEvents();
   void Handle(const SDL_Event& e);
-  bool MakeTextures();
+  bool MakeTextures(int scale);
   void DestroyTextures();
   void Upload();
   void Redraw();
@@ -85,10 +86,14 @@ class SdlPlatform : public Platform {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;
+  SDL_Texture* frame_ = nullptr;  // the frame at frame_scale_ x 640 x 480
+  int frame_scale_ = 1;
   SDL_Texture* target_ = nullptr;  // the whole multiple of a smooth scaling
   int target_scale_ = 0;
   bool targets_supported_ = false;
+  // The software renderer gets the frame at the whole multiple already: the
+  // conversion scales faster than the renderer does.
+  bool scale_in_upload_ = false;
   int max_texture_ = 0;
   bool video_ = false;
   bool sdl_used_ = false;
