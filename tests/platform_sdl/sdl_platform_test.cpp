@@ -29,6 +29,28 @@ TEST(PaletteArgb, WidensSixBitsToEight) {
   }
 }
 
+TEST(ConvertFrame, EachPixelBecomesASquareOfItsColourRowsPitchApart) {
+  Palette palette{};
+  for (int i = 0; i < 16; ++i) palette[i] = {std::uint8_t(i * 4), std::uint8_t(63 - i), 21};
+  std::vector<std::uint8_t> pixels(640 * 480);
+  for (int i = 0; i < 640 * 480; ++i) pixels[i] = std::uint8_t((i * 5 + i / 640 * 3) % 16);
+  for (int scale : {1, 2, 3}) {
+    const int width = 640 * scale, pitch_pixels = width + 8;  // rows with padding
+    const std::uint32_t unwritten = 0x12345678;
+    std::vector<std::uint32_t> out(std::size_t(pitch_pixels) * 480 * scale, unwritten);
+    ConvertFrame({pixels.data(), &palette}, out.data(), pitch_pixels * 4, scale);
+    int wrong = 0;
+    for (int y = 0; y < 480 * scale; ++y) {
+      for (int x = 0; x < pitch_pixels; ++x) {
+        const std::uint32_t want =
+            x < width ? PaletteArgb(palette[pixels[(y / scale) * 640 + x / scale]]) : unwritten;
+        if (out[std::size_t(y) * pitch_pixels + x] != want) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "scale " << scale;
+  }
+}
+
 TEST(LayoutPicture, LargestCentredFourByThreeWithItsWholeMultiple) {
   struct {
     int w, h;
