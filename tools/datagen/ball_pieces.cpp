@@ -20,9 +20,9 @@ constexpr double kRadius = 10.3;  // leaves two blank rows and columns at each s
 double BallTone(const Vec3& n) {
   const double facing = Dot(n, kLight);
   const Vec3 half = Normalize({kLight.x, kLight.y, kLight.z + 1.0});
-  const double spec = std::pow(std::max(0.0, Dot(n, half)), 30.0);
-  if (spec > 0.62) return 3.0;
-  if (spec > 0.36) return 2.5;
+  const double gleam = std::pow(std::max(0.0, Dot(n, half)), 30.0);
+  if (gleam > 0.62) return 3.0;
+  if (gleam > 0.36) return 2.5;
   if (facing > 0.22) return 2.0;
   if (facing > 0.06) return 1.5;
   return 1.0;

@@ -59,12 +59,6 @@ int Ramp::Tone(double v, int x, int y) const {
   return frac > DitherThreshold(x, y) ? colours[lo + 1] : colours[lo];
 }
 
-int Ramp::Solid(double v) const {
-  const int n = int(colours.size());
-  const int i = int(std::lround(std::clamp(v, 0.0, 1.0) * (n - 1)));
-  return colours[i];
-}
-
 double Hash01(int x, int y, std::uint32_t seed) {
   std::uint32_t h =
       std::uint32_t(x) * 0x27d4eb2du ^ std::uint32_t(y) * 0x165667b1u ^ seed * 0x9e3779b9u;

@@ -44,7 +44,6 @@ struct Ramp {
   std::vector<int> colours;
   Ramp(std::initializer_list<int> c) : colours(c) {}
   int Tone(double v, int x, int y) const;
-  int Solid(double v) const;  // the nearest entry, no dither
 };
 
 // The 4 x 4 ordered-dither threshold of pixel (x, y), in (0, 1).

@@ -156,6 +156,11 @@ std::vector<DataFile> BuildDataFiles() {
 }
 
 bool WriteDataFiles(const std::filesystem::path& dir, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    if (error) *error = "no directory " + dir.string();
+    return false;
+  }
   for (const DataFile& f : BuildDataFiles()) {
     const std::filesystem::path path = dir / f.name;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

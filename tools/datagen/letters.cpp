@@ -1,7 +1,6 @@
 #include "tools/datagen/letters.h"
 
 #include <array>
-#include <cstring>
 
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/pieces.h"
@@ -128,10 +127,6 @@ std::vector<bool> Double(const std::vector<bool>& src, int w, int h) {
 
 }  // namespace
 
-bool HasGlyph(char ch) {
-  return FindDesign(ch) != nullptr || FindArrow(ch) != nullptr;
-}
-
 std::vector<bool> GlyphMask(char ch) {
   std::vector<bool> mask(kGlyphWidth * kGlyphHeight, false);
   if (const Design* d = FindDesign(ch)) {
@@ -157,18 +152,6 @@ std::vector<bool> GlyphMask(char ch) {
     }
   }
   return mask;
-}
-
-bool SheetCell(char ch, int& k, int& r) {
-  if (ch == '?') return false;
-  for (r = 0; r < 3; ++r) {
-    const char* p = std::strchr(kSheet[r], ch);
-    if (p != nullptr) {
-      k = int(p - kSheet[r]);
-      return true;
-    }
-  }
-  return false;
 }
 
 Canvas LetterSheet() {

@@ -15,8 +15,6 @@ Canvas BallHead(int k, int direction);
 Canvas BallBlock();
 // The editor's cursor over a block: the block with a red marker round it.
 Canvas BallBlockCursor();
-// The light shade that a ball of colour k shows at its centre.
-int BallCentreColour(int k);
 
 // --- Dia game (24 x 24) --------------------------------------------------
 // Ball of colour k: centre pixel 12, 10, 9, 13, 14 or 11; (12, 0) is 0 and

@@ -12,13 +12,6 @@ bool SphereNormal(double px, double py, double cx, double cy, double r, Vec3& n)
   return true;
 }
 
-double Lit(const Vec3& n, double ambient, double shine, double gloss) {
-  const double diffuse = std::max(0.0, Dot(n, kLight));
-  const Vec3 half = Normalize({kLight.x, kLight.y, kLight.z + 1.0});
-  const double spec = std::pow(std::max(0.0, Dot(n, half)), shine);
-  return ambient + (1.0 - ambient) * diffuse * 0.85 + gloss * spec;
-}
-
 int Banded(const Ramp& ramp, double v, int x, int y, double step) {
   const int n = int(ramp.colours.size());
   const double pos = std::clamp(v, 0.0, 1.0) * (n - 1);

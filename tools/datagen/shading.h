@@ -25,10 +25,6 @@ inline const Vec3 kLight = Normalize({-0.55, -0.7, 0.55});
 // (px, py); false outside the sphere's outline.
 bool SphereNormal(double px, double py, double cx, double cy, double r, Vec3& n);
 
-// Diffuse light plus a highlight: about 0.15 in shadow, 0.6 where the surface
-// faces the viewer, above 1 in the highlight.
-double Lit(const Vec3& n, double ambient = 0.15, double shine = 24.0, double gloss = 0.9);
-
 // Entry of ramp for brightness v (0..1 over the whole ramp) with plateaus at
 // each entry and dithered steps of the given width (0..1 of an interval)
 // between them.
