@@ -150,15 +150,22 @@ void Display::DrawText(int y, int column, std::string_view text, int colour) {
 }
 
 void Display::WritePlaneByte(int y, int c, int plane, std::uint8_t bits) {
-  std::uint8_t* p = &pixels_[Index(8 * c, y)];
-  const std::uint8_t mask = std::uint8_t(1u << plane);
-  for (int b = 0; b < 8; ++b) {
-    if (bits & (0x80 >> b)) {
-      p[b] |= mask;
-    } else {
-      p[b] &= std::uint8_t(~mask);
+  // Each bit of the byte becomes bit `plane` of one of 8 pixels, all 8 in
+  // one 64-bit step: the table spreads the bits out to one per byte.
+  static const std::array<std::uint64_t, 256> spread = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (int v = 0; v < 256; ++v) {
+      std::uint8_t bytes[8];
+      for (int b = 0; b < 8; ++b) bytes[b] = std::uint8_t((v >> (7 - b)) & 1);
+      std::memcpy(&t[std::size_t(v)], bytes, 8);
     }
-  }
+    return t;
+  }();
+  std::uint8_t* p = &pixels_[Index(8 * c, y)];
+  std::uint64_t eight;
+  std::memcpy(&eight, p, 8);
+  eight = (eight & ~(0x0101010101010101ULL << plane)) | (spread[bits] << plane);
+  std::memcpy(p, &eight, 8);
   Touch(y);
 }
 

@@ -38,7 +38,9 @@ bool HeadlessPlatform::Present(const FrameView&) {
   return true;
 }
 
-double HeadlessPlatform::TimeOfDay() const { return std::fmod(time_of_day0_ + now_, 86400.0); }
+double HeadlessPlatform::TimeOfDay() const {
+  return std::fmod(time_of_day0_ + now_, 86400.0);
+}
 
 void HeadlessPlatform::Deliver() {
   while (!script_.empty() && script_.front().at <= now_) {
@@ -61,7 +63,9 @@ void HeadlessPlatform::Advance(double t) {
   Deliver();
 }
 
-void HeadlessPlatform::SleepUntil(double t) { Advance(t); }
+void HeadlessPlatform::SleepUntil(double t) {
+  Advance(t);
+}
 
 std::optional<Keystroke> HeadlessPlatform::PollKeystroke() {
   Advance(now_);

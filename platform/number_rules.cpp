@@ -15,12 +15,16 @@ std::int32_t RoundHalfEven(double v) {
   return std::int32_t(r);
 }
 
-std::int32_t IntFloor(double v) { return std::int32_t(std::floor(v)); }
+std::int32_t IntFloor(double v) {
+  return std::int32_t(std::floor(v));
+}
 
 std::string NumberText(std::int64_t v) {
   return v >= 0 ? " " + std::to_string(v) : std::to_string(v);
 }
 
-std::string Digits(std::int64_t v) { return std::to_string(v); }
+std::string Digits(std::int64_t v) {
+  return std::to_string(v);
+}
 
 }  // namespace keltar

@@ -6,7 +6,9 @@
 
 namespace keltar {
 
-void Random::SeedWith(std::uint64_t seed) { state_ = seed; }
+void Random::SeedWith(std::uint64_t seed) {
+  state_ = seed;
+}
 
 void Random::Seed(double time_of_day) {
   SeedWith(std::uint64_t(std::llround(time_of_day * 1e6)) ^ 0x5DEECE66DULL);
@@ -21,6 +23,8 @@ float Random::Next() {
   return float(z >> 40) * (1.0f / 16777216.0f);
 }
 
-int Random::Whole(int n) { return IntFloor(double(Next()) * n) + 1; }
+int Random::Whole(int n) {
+  return IntFloor(double(Next()) * n) + 1;
+}
 
 }  // namespace keltar

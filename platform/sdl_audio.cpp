@@ -54,10 +54,16 @@ void ToneMixer::Render(double now, float* out, int n) {
 }
 
 bool SdlSpeaker::Open() {
-  if (tried_) return Available();
-  tried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  subsystem_ = true;
+  if (device_ != 0) return true;
+  if (failed_) return false;
+  if (!tried_) {
+    tried_ = true;
+    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+  if (!subsystem_) {
+    failed_ = true;
+    return false;
+  }
   SDL_AudioSpec want{}, have{};
   want.freq = 44100;
   want.format = AUDIO_F32SYS;
@@ -68,28 +74,42 @@ bool SdlSpeaker::Open() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    subsystem_ = false;
+    failed_ = true;
     return false;
   }
   mixer_ = std::make_unique<ToneMixer>(have.freq, have.samples);
+  last_play_ = MonotonicSeconds();
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
-void SdlSpeaker::Close() {
+void SdlSpeaker::CloseDevice() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
   mixer_.reset();
+}
+
+void SdlSpeaker::Close() {
+  CloseDevice();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
+  tried_ = false;
 }
 
 void SdlSpeaker::Play(double hz, double seconds) {
   if (!Open()) return;
   SDL_LockAudioDevice(device_);
-  mixer_->Schedule(MonotonicSeconds(), hz, seconds);
+  last_play_ = MonotonicSeconds();
+  mixer_->Schedule(last_play_, hz, seconds);
   SDL_UnlockAudioDevice(device_);
+}
+
+void SdlSpeaker::CloseIfIdle(double now) {
+  if (device_ == 0 || now - last_play_ < kIdleSeconds) return;
+  SDL_LockAudioDevice(device_);
+  const bool idle = mixer_->Idle();
+  SDL_UnlockAudioDevice(device_);
+  if (idle) CloseDevice();
 }
 
 void SdlSpeaker::Callback(void* self, Uint8* stream, int len) {

@@ -78,13 +78,22 @@ class SdlSpeaker {
   void Close();
   bool Available() const { return device_ != 0; }
 
-  // Starts a tone now (opening the device first if that was not tried yet).
+  // Starts a tone now (opening the device first if it is not open).
   void Play(double hz, double seconds);
+  // The device's thread wakes a few hundred times a second even when it only
+  // plays silence; after a while without tones the device is closed, and the
+  // next tone opens it again.
+  void CloseIfIdle(double now);
+  static constexpr double kIdleSeconds = 3.0;
 
  private:
   static void Callback(void* self, Uint8* stream, int len);
 
+  void CloseDevice();
+
   bool tried_ = false;
+  bool failed_ = false;  // no device could be opened: the game runs silent
+  double last_play_ = 0;
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
   std::unique_ptr<ToneMixer> mixer_;

@@ -17,8 +17,11 @@ namespace keltar {
 
 namespace {
 
-// Longest sleep between two looks at the window's events.
-constexpr double kSleepSlice = 0.004;
+// Polls within this time of the last look at the window's events do not
+// look again.
+constexpr double kEventLook = 0.001;
+// The last part of a sleep is timed by the system clock alone.
+constexpr double kFineSleep = 0.0015;
 
 void SleepUntilMonotonic(double t) {
   timespec ts{};
@@ -168,7 +171,8 @@ bool SdlPlatform::OpenDisplay() {
   Upload();
   Redraw();
   SDL_RenderPresent(renderer_);
-  speaker_.Open();
+  // The speaker opens with the first tone: the menus make no sound, and an
+  // open device costs wake-ups even while it is silent.
   return true;
 }
 
@@ -357,35 +361,69 @@ void SdlPlatform::Handle(const SDL_Event& e) {
   }
 }
 
+void SdlPlatform::DrainEvents() {
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
+  if (redraw_ && renderer_ != nullptr && frame_ != nullptr) {
+    Redraw();
+    SDL_RenderPresent(renderer_);
+  }
+  redraw_ = false;
+  if (closed_) throw ProgramExit{0};
+}
+
 void SdlPlatform::HandleEvents() {
   events_seen_ = Now();
-  if (video_) {
-    SDL_PumpEvents();
-    SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
-    if (redraw_ && renderer_ != nullptr && frame_ != nullptr) {
-      Redraw();
-      SDL_RenderPresent(renderer_);
-    }
-    redraw_ = false;
-  }
-  if (closed_) throw ProgramExit{0};
+  if (video_) SDL_PumpEvents();
+  speaker_.CloseIfIdle(events_seen_);
+  DrainEvents();
 }
 
 void SdlPlatform::SleepUntil(double t) {
   if (closed_) throw ProgramExit{0};
-  for (bool first = true;; first = false) {
-    // A poll that has just looked at the events (as the poll pacing does
-    // right before it sleeps) needs no second look before the first slice.
-    if (!first || Now() - events_seen_ > kSleepSlice / 8) HandleEvents();
-    const double now = Now();
-    if (now >= t) return;
-    SleepUntilMonotonic(std::min(t, now + kSleepSlice));
+  for (;;) {
+    const double left = t - Now();
+    if (left <= 0) return;
+    if (!video_ || left <= kFineSleep) {
+      SleepUntilMonotonic(t);
+      return;
+    }
+    // Wait for the window's events until shortly before the end: a key or a
+    // click that comes meanwhile is taken at once, and an idle wait costs
+    // one wake-up. The rest is timed finely.
+    SDL_Event e;
+    const int ms = std::max(1, int((left - kFineSleep) * 1000));
+    const bool got = SDL_WaitEventTimeout(&e, ms) == 1;
+    events_seen_ = Now();
+    if (got) Handle(e);
+    DrainEvents();
   }
 }
 
+void SdlPlatform::IdleUntil(double t) {
+  if (closed_) throw ProgramExit{0};
+  const double left = t - Now();
+  if (!video_ || left <= 0) {
+    SleepUntil(t);
+    return;
+  }
+  // One wake-up: at the end of the time, rounded up to the millisecond, or
+  // at the first event.
+  SDL_Event e;
+  const bool got = SDL_WaitEventTimeout(&e, int(std::ceil(left * 1000))) == 1;
+  events_seen_ = Now();
+  if (got) Handle(e);
+  DrainEvents();
+}
+
 std::optional<Keystroke> SdlPlatform::PollKeystroke() {
-  HandleEvents();
+  // Fetching the window's events costs a round trip to the display server;
+  // a burst of polls within a millisecond shares one fetch.
+  if (Now() - events_seen_ >= kEventLook) {
+    HandleEvents();
+  } else {
+    DrainEvents();
+  }
   return keys_.Pop();
 }
 

@@ -55,6 +55,7 @@ class SdlPlatform : public Platform {
   // Sleeps in short slices, handling window events in between (a closed
   // window throws ProgramExit, an uncovered or resized one is drawn again).
   void SleepUntil(double t) override;
+  void IdleUntil(double t) override;
   std::optional<Keystroke> PollKeystroke() override;
 
   void StartTone(double hz, double seconds) override { speaker_.Play(hz, seconds); }
@@ -76,6 +77,8 @@ class SdlPlatform : public Platform {
 
  private:
   void HandleEvents();
+  // Handles the events already fetched; throws ProgramExit once the window was closed.
+  void DrainEvents();
   void Handle(const SDL_Event& e);
   bool MakeTextures(int scale);
   void DestroyTextures();

@@ -1,5 +1,7 @@
 #include "shell/machine.h"
 
+#include <algorithm>
+
 namespace keltar {
 
 namespace {
@@ -35,12 +37,18 @@ void Machine::WaitUntil(double t) {
 Keystroke Machine::PollKey() {
   ShowScreen();
   auto key = platform_.PollKeystroke();
-  if (!key && !waited_since_poll_) {
-    const double t = last_poll_ + kPollPassSeconds;
-    if (t > platform_.Now()) platform_.SleepUntil(t);
+  const double now = platform_.Now();
+  if (key || waited_since_poll_) {
+    // A key comes back at once, and a loop that waits anyway is not slowed.
+    poll_clock_ = now;
+  } else {
+    // An idle pass takes a millisecond. The passes are run in short bursts
+    // with one sleep for the whole burst, so that waking up a thousand times
+    // a second does not cost the processor more than the menu itself.
+    poll_clock_ = std::max(poll_clock_ + kPollPassSeconds, now - kPollBurstSeconds);
+    if (poll_clock_ - now >= kPollBurstSeconds) platform_.IdleUntil(poll_clock_);
   }
   waited_since_poll_ = false;
-  last_poll_ = platform_.Now();
   return key.value_or(Keystroke{});
 }
 

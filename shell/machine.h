@@ -66,15 +66,17 @@ class Machine {
 
   // Nominal length of one pass of the wait loop.
   static constexpr double kPassSeconds = 50e-6;
-  // A loop that only polls takes at least this long per pass.
+  // A loop that only polls takes this long per pass on average ...
   static constexpr double kPollPassSeconds = 0.001;
+  // ... and sleeps once for this many passes' worth of time.
+  static constexpr double kPollBurstSeconds = 0.010;
 
  private:
   void WaitUntil(double t);
 
   Platform& platform_;
   double deadline_ = -1e9;
-  double last_poll_ = -1e9;
+  double poll_clock_ = -1e9;  // where the idle passes have got to
   double tone_end_ = -1e9;
   bool waited_since_poll_ = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/headless_platform.h"
@@ -85,9 +86,20 @@ TEST_F(MachineTest, CalibrationGivesSpeedFromTheClock) {
 }
 
 TEST_F(MachineTest, APollingLoopRunsAThousandPassesASecond) {
+  // Idle passes take a millisecond each, slept in bursts of ten; the first
+  // burst after a key or a wait may run ahead by one burst.
   const double t0 = p_.Now();
-  for (int i = 0; i < 1000; ++i) m_->PollKey();
-  EXPECT_NEAR(p_.Now() - t0, 1.0, 0.002);
+  double longest_sleep = 0, last = t0;
+  for (int i = 0; i < 1000; ++i) {
+    m_->PollKey();
+    longest_sleep = std::max(longest_sleep, p_.Now() - last);
+    last = p_.Now();
+  }
+  const double burst = Machine::kPollBurstSeconds, pass = Machine::kPollPassSeconds;
+  EXPECT_NEAR(p_.Now() - t0, 1.0, 2 * burst + 1e-9);
+  EXPECT_LE(longest_sleep, burst + pass + 1e-9);
+  for (int i = 0; i < 10000; ++i) m_->PollKey();
+  EXPECT_NEAR(p_.Now() - t0, 11.0, 2 * burst + 1e-9);
   // A pending key comes back at once; a loop that delays is not slowed.
   p_.PressAt(p_.Now(), Keystroke::Ordinary('x'));
   const double t1 = p_.Now();
