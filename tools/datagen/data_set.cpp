@@ -101,6 +101,62 @@ Canvas CobraBoardPicture(const Canvas& pic, const std::string& record) {
   return board;
 }
 
+// A side panel as the games draw it, for looking at the letters and frame
+// tiles in place: frames copied in whole byte columns, texts in the letters
+// of the sheet.
+void Frame(Canvas& s, const Canvas& pic, int x, int y, int w, int h) {
+  x &= ~7;
+  auto tile = [&](int tx, int ty, int px, int py) {
+    s.Paste(pic.Crop(400 + tx, 24 + ty, 8, 8), px & ~7, py);
+  };
+  tile(0, 0, x, y), tile(16, 0, x + 8 * w, y), tile(0, 16, x, y + 8 * h),
+      tile(16, 16, x + 8 * w, y + 8 * h);
+  for (int r = y + 8; r <= y + 8 * h - 8; r += 8) tile(0, 8, x, r), tile(16, 8, x + 8 * w, r);
+  for (int c = x + 8; c <= x + 8 * w - 8; c += 8) tile(8, 0, c, y), tile(8, 16, c, y + 8 * h);
+}
+
+void Labels(Canvas& s, const Canvas& pic, const std::string& text, int x, int y) {
+  static constexpr const char* kSheet[3] = {"ADGJMPSVY1470l? ", "BEHKNQTWZ258-r??",
+                                            "CFILORUX.369,ou?"};
+  for (char ch : text) {
+    for (int r = 0; r < 3; ++r) {
+      for (int k = 0; k < 16; ++k) {
+        if (kSheet[r][k] == ch && ch != '?')
+          s.Paste(pic.Crop(360 + 16 * k, 80 + 16 * r, 16, 16), x & ~7, y);
+      }
+    }
+    x += 16;
+  }
+}
+
+Canvas BallScreen(const Canvas& pic, const std::string& record) {
+  Canvas s(640, 480);
+  s.Paste(BallBoardPicture(pic, record), 0, 0);
+  // A few balls at rest and a snake on its way in, from the picture's pieces.
+  auto cell = [&](int px, int py, int c, int r) {
+    s.Paste(pic.Crop(px, py, 24, 24), 16 + 24 * (c - 1), 16 + 24 * (r - 1));
+  };
+  const int rest[][3] = {{1, 18, 1},  {2, 18, 3}, {3, 18, 2}, {4, 18, 2}, {5, 18, 5}, {9, 18, 6},
+                         {10, 18, 4}, {1, 17, 4}, {2, 17, 1}, {4, 17, 6}, {9, 17, 3}, {2, 16, 5}};
+  for (const auto& b : rest) cell(8 + 24 * (b[2] - 1), 48 + 24 * ((b[0] + b[1]) % 4), b[0], b[1]);
+  cell(152 + 24 * 2, 24, 6, 1);  // head of colour 3 moving right
+  for (int c = 5, k = 3; c >= 1; --c, k = k % 6 + 1)
+    cell(8 + 24 * (k - 1), 48 + 24 * (c % 4), c, 1);
+  s.FillRect(516, 0, 124, 455, 8);
+  for (int y = 0; y <= 336; y += 56) Frame(s, pic, 516, y, 15, 6);
+  Frame(s, pic, 516, 392, 15, 8);
+  const struct {
+    const char* text;
+    int x, y;
+  } labels[] = {{"BALL", 544, 10},   {"EASY", 544, 30}, {"POINTS", 528, 66},  {"1250", 528, 85},
+                {"ROUND", 528, 122}, {"1 ", 528, 143},  {"SNAKES", 528, 178}, {"18", 528, 197},
+                {"LIVES", 528, 234}, {"3 ", 528, 253},  {"BOMBS", 528, 290},  {"6 ", 528, 309},
+                {"BALLS", 528, 346}, {"20 ", 528, 365}, {"-S-", 528, 402},    {"SOUND", 528, 421},
+                {"OFF", 528, 440}};
+  for (const auto& l : labels) Labels(s, pic, l.text, l.x, l.y);
+  return s;
+}
+
 // All rounds side by side, one small plan each.
 Canvas BallContactSheet(const std::vector<std::string>& rounds) {
   constexpr int kCell = 4, kTileW = 20 * kCell + 12, kTileH = 18 * kCell + 22;
@@ -184,7 +240,8 @@ bool WriteReviewPictures(const std::filesystem::path& dir, std::string* error) {
   }
   const std::vector<std::string> ball = MakeBallRounds();
   const std::vector<std::string> cobra = MakeCobraRounds();
-  if (!WritePng(dir / "ball-rounds.png", BallContactSheet(ball), 1, error) ||
+  if (!WritePng(dir / "ball-screen.png", BallScreen(pieces, ball[0]), 1, error) ||
+      !WritePng(dir / "ball-rounds.png", BallContactSheet(ball), 1, error) ||
       !WritePng(dir / "cobra-rounds.png", CobraContactSheet(cobra), 1, error)) {
     return false;
   }
