@@ -1,3 +1,4 @@
+#include "display/display.h"
 #include "platform/sdl_platform.h"
 
 #include <gtest/gtest.h>
@@ -109,22 +110,7 @@ class Env {
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
-const Palette kStandard = {{{0, 0, 0},
-                            {0, 0, 42},
-                            {0, 42, 0},
-                            {0, 42, 42},
-                            {42, 0, 0},
-                            {42, 0, 42},
-                            {42, 21, 0},
-                            {25, 25, 25},
-                            {18, 18, 18},
-                            {21, 21, 63},
-                            {21, 63, 21},
-                            {21, 63, 63},
-                            {63, 21, 21},
-                            {63, 21, 63},
-                            {63, 42, 21},
-                            {63, 63, 63}}};
+const Palette& kStandard = Display::Standard();
 
 std::uint32_t Argb(int r, int g, int b) {
   return 0xFF000000u | r << 16 | g << 8 | b;
