@@ -55,7 +55,8 @@ RecordFile::Record RecordFile::Read(int n, char fill) {
   const off_t offset = off_t(n - 1) * length_;
   std::size_t got = 0;
   while (got < std::size_t(length_)) {
-    ssize_t r = ::pread(fd_, rec.bytes.data() + got, std::size_t(length_) - got, offset + off_t(got));
+    ssize_t r =
+        ::pread(fd_, rec.bytes.data() + got, std::size_t(length_) - got, offset + off_t(got));
     if (r < 0) {
       if (errno == EINTR) continue;
       Fail(errno);

@@ -4,8 +4,14 @@
 // to the main menu, leaving the screen as it was.
 namespace keltar {
 
-int BallSubmenu(Machine&, Services&) { return 7; }
-int CobraSubmenu(Machine&, Services&) { return 7; }
-int DiaSubmenu(Machine&, Services&) { return 7; }
+int BallSubmenu(Machine&, Services&) {
+  return 7;
+}
+int CobraSubmenu(Machine&, Services&) {
+  return 7;
+}
+int DiaSubmenu(Machine&, Services&) {
+  return 7;
+}
 
 }  // namespace keltar

@@ -14,7 +14,7 @@
 namespace keltar {
 
 // The palette drift of waiting menus (IdleTwinkle).
-struct TwinkleState {
+struct Twinkle {
   float TwinkleTick = 0;
   int TwinkleState = 0;  // 0 choose a target, 1 fade, 2 hold
   int TwinkleTarget = 1;
@@ -62,7 +62,7 @@ class Machine {
   Random rnd;
   GameVariables vars;
   WorkingTables tables;
-  TwinkleState twinkle;
+  Twinkle twinkle;
 
   // Nominal length of one pass of the wait loop.
   static constexpr double kPassSeconds = 50e-6;

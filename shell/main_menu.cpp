@@ -1,10 +1,9 @@
 #include "shell/main_menu.h"
 
 #include <array>
-#include <string_view>
-
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/program_exit.h"
 #include "services/error_handling.h"
@@ -14,11 +13,13 @@
 namespace keltar {
 
 namespace {
-constexpr std::array<std::string_view, 6> kEntries = {
-    "", "KELTAR-BALL", "KELTAR-COBRA", "KELTAR-DIA", "SET TEMPO", "END KELTAR I"};
+constexpr std::array<std::string_view, 6> kEntries = {"",           "KELTAR-BALL", "KELTAR-COBRA",
+                                                      "KELTAR-DIA", "SET TEMPO",   "END KELTAR I"};
 constexpr int kColumn = 19;
 constexpr int kLast = 5;
-int EntryRow(int entry) { return 178 + 18 * (entry - 1); }
+int EntryRow(int entry) {
+  return 178 + 18 * (entry - 1);
+}
 
 // Error numbers of the failures a step can meet unexpectedly.
 int ErrorNumber(const std::exception& e) {

@@ -10,21 +10,23 @@ struct StoreCopy {
 };
 // Pieces of the first picture that the menus need, in the order they are copied.
 constexpr std::array<StoreCopy, 11> kStoreSetup = {{
-    {320, 0, 0, 650, 320, 48},    // explosion frames and board-frame pieces
-    {8, 0, 8, 500, 320, 148},     // Ball sprites
-    {360, 80, 0, 762, 256, 48},   // the letter sheet
-    {320, 24, 320, 780, 320, 24}, // frame tiles and other pieces
-    {56, 48, 0, 740, 24, 24},     // rolling-ball frames 1..6 of the tempo screen
+    {320, 0, 0, 650, 320, 48},     // explosion frames and board-frame pieces
+    {8, 0, 8, 500, 320, 148},      // Ball sprites
+    {360, 80, 0, 762, 256, 48},    // the letter sheet
+    {320, 24, 320, 780, 320, 24},  // frame tiles and other pieces
+    {56, 48, 0, 740, 24, 24},      // rolling-ball frames 1..6 of the tempo screen
     {56, 72, 24, 740, 24, 24},
     {56, 96, 48, 740, 24, 24},
     {56, 120, 72, 740, 24, 24},
     {200, 96, 96, 740, 24, 24},
     {200, 120, 120, 740, 24, 24},
-    {56, 48, 144, 740, 24, 24},   // the demo ball as shown, first frame 1
+    {56, 48, 144, 740, 24, 24},  // the demo ball as shown, first frame 1
 }};
 }  // namespace
 
-std::string CreditLine() { return "KELTAR I    (C) 2026  DAS KELTAR-TEAM    ALLE RECHTE VORBEHALTEN"; }
+std::string CreditLine() {
+  return "KELTAR I    (C) 2026  DAS KELTAR-TEAM    ALLE RECHTE VORBEHALTEN";
+}
 
 void MainMenuSetup(Machine& m, const std::string& credit) {
   m.files.OpenDataFile(1, m.display);

@@ -29,7 +29,7 @@ void DrawFrame(Display& d, int x, int y, int w, int h) {
 void IdleTwinkle(Machine& m) {
   static constexpr std::array<Rgb6, 7> kTargets = {
       {{0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42}, {42, 0, 0}, {42, 0, 42}, {63, 42, 21}}};
-  TwinkleState& t = m.twinkle;
+  Twinkle& t = m.twinkle;
   t.TwinkleTick += 1;
   if (t.TwinkleTick < m.TempoFactor) return;
   t.TwinkleTick = 0;
@@ -71,7 +71,8 @@ void MenuBar::SaveAt(Display& d, int row) {
 
 void MenuBar::MoveTo(Display& d, int row, std::string_view text) {
   const auto& l = layout_;
-  if (row_ >= 0) d.CopyBlock(l.store_x, l.store_y, l.x, row_ + l.save_dy, l.save_width, l.save_height);
+  if (row_ >= 0)
+    d.CopyBlock(l.store_x, l.store_y, l.x, row_ + l.save_dy, l.save_width, l.save_height);
   SaveAt(d, row);
   d.FillBox(l.x, row + l.fill_dy1, l.fill_x2, row + l.fill_dy2, 4);
   DrawShadowedText(d, row, l.text_column, text);

@@ -23,12 +23,12 @@ void DrawShadowedText(Display& display, int row, int column, std::string_view te
 // The highlighted bar of a menu: the screen under it is saved in the store,
 // it is filled in colour 4 and the entry's text is drawn on it shadowed.
 struct MenuBarLayout {
-  int x;               // left edge of the bar and of the saved area
-  int save_width;      // byte columns saved
-  int save_height;     // rows saved
-  int save_dy;         // first saved row relative to the entry row
-  int fill_x2;         // right edge of the fill
-  int fill_dy1;        // fill rows relative to the entry row
+  int x;            // left edge of the bar and of the saved area
+  int save_width;   // byte columns saved
+  int save_height;  // rows saved
+  int save_dy;      // first saved row relative to the entry row
+  int fill_x2;      // right edge of the fill
+  int fill_dy1;     // fill rows relative to the entry row
   int fill_dy2;
   int store_x, store_y;  // where the saved area lives
   int text_column;

@@ -13,7 +13,9 @@ namespace keltar {
 
 namespace {
 // "KELTAR I LÄUFT NUR MIT VGA-KARTE" in code page 437.
-constexpr const char* kNoDisplay = "KELTAR I L\x8E" "UFT NUR MIT VGA-KARTE";
+constexpr const char* kNoDisplay =
+    "KELTAR I L\x8E"
+    "UFT NUR MIT VGA-KARTE";
 }  // namespace
 
 int RunKeltar(Platform& platform, const Font& font, const std::filesystem::path& directory,

@@ -12,7 +12,9 @@ constexpr std::array<std::string_view, 10> kTempoTexts = {
     "", "1 SLOW", "2", "3", "4", "5 MEDIUM", "6", "7", "8", "9 QUICK"};
 constexpr int kColumn = 36;
 constexpr int kBallX = 384;
-int TempoRow(int tempo) { return 261 + 18 * (tempo - 1); }
+int TempoRow(int tempo) {
+  return 261 + 18 * (tempo - 1);
+}
 
 constexpr MenuBarLayout kTempoBar = {264, 13, 17, -1, 367, -1, 15, 320, 760, kColumn};
 }  // namespace

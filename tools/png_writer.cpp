@@ -8,7 +8,9 @@
 namespace keltar {
 
 namespace {
-std::uint8_t Widen(std::uint8_t v) { return std::uint8_t((v * 255 + 31) / 63); }
+std::uint8_t Widen(std::uint8_t v) {
+  return std::uint8_t((v * 255 + 31) / 63);
+}
 }  // namespace
 
 bool WriteIndexedPng(const std::string& path, const std::uint8_t* pixels, int width, int height,

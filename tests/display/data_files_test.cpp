@@ -1,11 +1,11 @@
+#include "display/data_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-
-#include "display/data_files.h"
 
 namespace keltar {
 namespace {
@@ -15,8 +15,9 @@ namespace fs = std::filesystem;
 class DataFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("keltar_files_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("keltar_files_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     files_ = std::make_unique<DataFiles>(dir_);
@@ -74,7 +75,8 @@ TEST_F(DataFilesTest, MissingPictureIsReported) {
 
 TEST_F(DataFilesTest, EveryFailingOperationIsADiskError) {
   for (FileOp failing : {FileOp::kOpen, FileOp::kRead, FileOp::kWrite, FileOp::kClose}) {
-    files_->SetFaultInjector([failing](FileOp op, std::string_view) { return op == failing ? EIO : 0; });
+    files_->SetFaultInjector(
+        [failing](FileOp op, std::string_view) { return op == failing ? EIO : 0; });
     try {
       files_->OpenDataFile(6, *display_);
       files_->Channel(2).Write(1, "x");

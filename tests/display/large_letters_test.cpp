@@ -1,8 +1,8 @@
+#include "display/large_letters.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "display/large_letters.h"
 
 namespace keltar {
 namespace {
@@ -19,17 +19,19 @@ std::unique_ptr<Display> SheetDisplay() {
   return d;
 }
 
-int CellColour(int k, int r) { return (r * 16 + k) % 15 + 1; }
+int CellColour(int k, int r) {
+  return (r * 16 + k) % 15 + 1;
+}
 
 TEST(DrawLabel, CharactersMapToTheirSheetCells) {
   struct Case {
     char ch;
     int k, r;
   };
-  const Case cases[] = {{'A', 0, 0}, {'B', 0, 1}, {'C', 0, 2}, {'P', 5, 0},  {'Z', 8, 1},
-                        {'.', 8, 2}, {'1', 9, 0}, {'9', 11, 2}, {'0', 12, 0}, {'-', 12, 1},
-                        {',', 12, 2}, {'l', 13, 0}, {'r', 13, 1}, {'o', 13, 2}, {'u', 14, 2},
-                        {' ', 15, 0}};
+  const Case cases[] = {{'A', 0, 0},  {'B', 0, 1},  {'C', 0, 2},  {'P', 5, 0},
+                        {'Z', 8, 1},  {'.', 8, 2},  {'1', 9, 0},  {'9', 11, 2},
+                        {'0', 12, 0}, {'-', 12, 1}, {',', 12, 2}, {'l', 13, 0},
+                        {'r', 13, 1}, {'o', 13, 2}, {'u', 14, 2}, {' ', 15, 0}};
   for (const auto& c : cases) {
     auto d = SheetDisplay();
     DrawLabel(*d, std::string(1, c.ch), 320, 100);

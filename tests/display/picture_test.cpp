@@ -1,3 +1,5 @@
+#include "display/picture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,8 +8,6 @@
 #include <fstream>
 #include <memory>
 #include <vector>
-
-#include "display/picture.h"
 
 namespace keltar {
 namespace {
@@ -67,7 +67,7 @@ TEST_F(PictureTest, RunsCrossPlaneAndPictureRows) {
   auto bytes = Header(0, 1, 4, 3);
   bytes.push_back(0x11);
   bytes.push_back(0xC5);
-  bytes.push_back(0x22);  // plane 0: 11 22 22, plane 1: 22 22 22
+  bytes.push_back(0x22);                              // plane 0: 11 22 22, plane 1: 22 22 22
   for (int i = 0; i < 4; ++i) bytes.push_back(0x01);  // plane 2 and one byte of plane 3
   bytes.push_back(0xC4);
   bytes.push_back(0x80);  // plane 3: 01 80 80, then row 1 plane 0: 80 80
@@ -111,12 +111,12 @@ TEST_F(PictureTest, RefusedFilesLeaveMemoryUnchanged) {
     return h;
   };
   const std::string refused[] = {
-      Write(with_data(Header(0, 0, 4, 80, 0))),    // not run-length coded
-      Write(with_data(Header(0, 819, 4, 80))),     // taller than display memory
-      Write(with_data(Header(0, 10, 4, 81))),      // wider than a display row
-      Write(with_data(Header(0, 10, 5, 80))),      // too many planes
-      Write(with_data(Header(0, 10, 0, 80))),      // no plane
-      Write({10, 5, 1}),                           // header cut short
+      Write(with_data(Header(0, 0, 4, 80, 0))),  // not run-length coded
+      Write(with_data(Header(0, 819, 4, 80))),   // taller than display memory
+      Write(with_data(Header(0, 10, 4, 81))),    // wider than a display row
+      Write(with_data(Header(0, 10, 5, 80))),    // too many planes
+      Write(with_data(Header(0, 10, 0, 80))),    // no plane
+      Write({10, 5, 1}),                         // header cut short
       "/nonexistent/KEL1PIC1.PQ",
       "",
   };

@@ -28,10 +28,23 @@ struct LineCase {
 TEST(DrawLine, TracesTheExactPixelsFromTheFirstPoint) {
   const LineCase cases[] = {
       {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
-      {100, 50, 100, 40, {{100, 40}, {100, 41}, {100, 42}, {100, 43}, {100, 44}, {100, 45},
-                          {100, 46}, {100, 47}, {100, 48}, {100, 49}, {100, 50}}},
+      {100,
+       50,
+       100,
+       40,
+       {{100, 40},
+        {100, 41},
+        {100, 42},
+        {100, 43},
+        {100, 44},
+        {100, 45},
+        {100, 46},
+        {100, 47},
+        {100, 48},
+        {100, 49},
+        {100, 50}}},
       {7, 7, 7, 7, {{7, 7}}},
-      {3, 0, 0, 3, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},   // 45 degrees counts as x-major
+      {3, 0, 0, 3, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},  // 45 degrees counts as x-major
       {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},  // y-major
       // Swapped ends trace a different pixel set because of the "e >= 0" rule.
       {5, 2, 0, 0, {{5, 2}, {4, 2}, {3, 1}, {2, 1}, {1, 0}, {0, 0}}},
@@ -133,8 +146,8 @@ TEST_F(DrawTextTest, PlacesGlyphsByColumnAndKeepsTheBackground) {
 
 TEST_F(DrawTextTest, WrapsAfterColumn80AndIgnoresEmptyText) {
   d_->DrawText(100, 79, "ABCDE", 2);
-  EXPECT_EQ(d_->ReadPixel(624, 100), 2);  // column 79
-  EXPECT_EQ(d_->ReadPixel(639, 100), 2);  // column 80
+  EXPECT_EQ(d_->ReadPixel(624, 100), 2);                                  // column 79
+  EXPECT_EQ(d_->ReadPixel(639, 100), 2);                                  // column 80
   for (int x = 0; x < 24; ++x) EXPECT_EQ(d_->ReadPixel(x, 116), 2) << x;  // columns 1..3
   EXPECT_EQ(d_->ReadPixel(24, 116), 0);
   EXPECT_EQ(d_->ReadPixel(0, 100), 0);

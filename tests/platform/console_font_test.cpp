@@ -1,3 +1,5 @@
+#include "platform/console_font.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -5,8 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
-
-#include "platform/console_font.h"
 
 namespace keltar {
 namespace {
@@ -50,8 +50,8 @@ std::vector<unsigned char> Psf2WithTable() {
 TEST(ConsoleFont, MapsCodePage437ThroughTheFontsUnicodeTable) {
   const auto path = Temp("table.psf");
   const auto bytes = Psf2WithTable();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   auto font = LoadFontFile(path.string());
   fs::remove(path);
   ASSERT_TRUE(font);
@@ -81,8 +81,8 @@ TEST(ConsoleFont, ReadsGzipPsf1AndRefusesOtherFiles) {
   EXPECT_FALSE(LoadFontFile(bad.string(), &error));
   EXPECT_NE(error.find("not a PSF font"), std::string::npos);
   psf1[3] = 8;  // an 8 x 8 font
-  std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(psf1.data()),
-                                            std::streamsize(psf1.size()));
+  std::ofstream(bad, std::ios::binary)
+      .write(reinterpret_cast<const char*>(psf1.data()), std::streamsize(psf1.size()));
   EXPECT_FALSE(LoadFontFile(bad.string(), &error));
   EXPECT_FALSE(LoadConsoleFont({"/nonexistent/a.psf", bad.string()}));
   EXPECT_TRUE(LoadConsoleFont({"/nonexistent/a.psf", gz.string()}));
@@ -98,7 +98,8 @@ TEST(ConsoleFont, TheSystemFontHasTheGermanLetters) {
     for (auto row : font->glyphs[c]) n += __builtin_popcount(row);
     return n;
   };
-  for (int c : {int('A'), int('Z'), int('0'), 0x8E, 0x99, 0x9A, 0xE1, 0xC4, 0xDB}) EXPECT_GT(ink(c), 4) << c;
+  for (int c : {int('A'), int('Z'), int('0'), 0x8E, 0x99, 0x9A, 0xE1, 0xC4, 0xDB})
+    EXPECT_GT(ink(c), 4) << c;
   EXPECT_EQ(ink(' '), 0);
   EXPECT_NE(font->glyphs[0x8E], font->glyphs['A']);  // Ä is not a plain A
 }

@@ -1,9 +1,10 @@
+#include "platform/number_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "platform/cp437.h"
-#include "platform/number_rules.h"
 #include "platform/random.h"
 
 namespace keltar {
@@ -14,8 +15,8 @@ TEST(NumberRules, RoundingIntAndNumberText) {
     double v;
     int even, floor;
   };
-  const Case cases[] = {{2.5, 2, 2},   {3.5, 4, 3},   {5.5, 6, 5},  {-2.5, -2, -3},
-                        {-0.5, 0, -1}, {0.49, 0, 0},  {1.51, 2, 1}, {7, 7, 7}};
+  const Case cases[] = {{2.5, 2, 2},   {3.5, 4, 3},  {5.5, 6, 5},  {-2.5, -2, -3},
+                        {-0.5, 0, -1}, {0.49, 0, 0}, {1.51, 2, 1}, {7, 7, 7}};
   for (const auto& c : cases) {
     EXPECT_EQ(RoundHalfEven(c.v), c.even) << c.v;
     EXPECT_EQ(IntFloor(c.v), c.floor) << c.v;
@@ -50,7 +51,9 @@ TEST(Random, WholeNumbersCoverTheirRangeAndSeedsDiffer) {
 }
 
 TEST(Cp437, GermanLettersAndBoxCharactersRoundTrip) {
-  EXPECT_EQ(Cp437ToUtf8("L\x8E" "UFT \x99\x9A\x84\x94\x81\xE1"), "LÄUFT ÖÜäöüß");
+  EXPECT_EQ(Cp437ToUtf8("L\x8E"
+                        "UFT \x99\x9A\x84\x94\x81\xE1"),
+            "LÄUFT ÖÜäöüß");
   EXPECT_EQ(Utf8ToCp437("ÄÖÜäöüß"), "\x8E\x99\x9A\x84\x94\x81\xE1");
   EXPECT_EQ(Utf8ToCp437("┌─┐€x"), "\xDA\xC4\xBFx");  // the euro sign has no byte
   for (int c = 0x20; c < 0x100; ++c) {

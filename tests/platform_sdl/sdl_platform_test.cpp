@@ -1,4 +1,3 @@
-#include "display/display.h"
 #include "platform/sdl_platform.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "display/display.h"
 #include "platform/program_exit.h"
 
 namespace keltar {

@@ -15,7 +15,8 @@ class RunnerRun : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("keltar_runner_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    for (const auto& f : fs::directory_iterator(KELTAR_DATA)) fs::copy(f.path(), dir_ / f.path().filename());
+    for (const auto& f : fs::directory_iterator(KELTAR_DATA))
+      fs::copy(f.path(), dir_ / f.path().filename());
     if (!fs::exists(dir_ / "KEL1PIC1.PQ")) GTEST_SKIP() << "no data files";
   }
   void TearDown() override { fs::remove_all(dir_); }

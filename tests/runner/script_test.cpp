@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tools/runner/script.h"
+
+#include <gtest/gtest.h>
 
 namespace keltar {
 namespace {

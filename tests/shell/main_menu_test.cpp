@@ -77,14 +77,15 @@ TEST_F(MainMenuTest, ShowsTheMenuOverTheBackgroundWithTheCreditLine) {
   EXPECT_EQ(shown->GetPaletteEntry(7), (Rgb6{25, 25, 25}));  // the standard palette is on
   EXPECT_EQ(shown->ReadPixel(580, 10), 9);                   // the background picture
   EXPECT_EQ(shown->ReadPixel(128, 178), 4);                  // the bar on KELTAR-BALL
-  EXPECT_EQ(shown->ReadPixel(3 * 8 - 8 + 1, 462), 4);       // the credit line, text column 3
+  EXPECT_EQ(shown->ReadPixel(3 * 8 - 8 + 1, 462), 4);        // the credit line, text column 3
   // The store holds the demo ball as shown, a copy of frame 1.
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 24; ++x)
       ASSERT_EQ(shown->ReadPixel(144 + x, 740 + y), shown->ReadPixel(x, 740 + y));
   // While the menu waits, the bar's colour drifts and then rests.
   int changes = 0;
-  for (std::size_t i = 1; i < bar_colours.size(); ++i) changes += !(bar_colours[i] == bar_colours[i - 1]);
+  for (std::size_t i = 1; i < bar_colours.size(); ++i)
+    changes += !(bar_colours[i] == bar_colours[i - 1]);
   EXPECT_GT(changes, 5);
   EXPECT_LT(changes, int(bar_colours.size()) - 1);
 }
@@ -93,9 +94,8 @@ TEST_F(MainMenuTest, TempoScreenOpensAtFiveAndLeavesTheMenuAsItWas) {
   p_.Wait(0.5);
   Keys({kDown, kDown, kDown});
   std::vector<std::uint8_t> before;
-  At(p_.ScriptTime() + 0.5, [&](Machine& m) {
-    before.assign(m.display.pixels(), m.display.pixels() + 640 * 480);
-  });
+  At(p_.ScriptTime() + 0.5,
+     [&](Machine& m) { before.assign(m.display.pixels(), m.display.pixels() + 640 * 480); });
   p_.Wait(1);
   Keys({kEnter});
   p_.Wait(0.5);

@@ -1,10 +1,11 @@
+#include "shell/menu_widgets.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "platform/headless_platform.h"
-#include "shell/menu_widgets.h"
 
 namespace keltar {
 namespace {
@@ -20,14 +21,14 @@ TEST(DrawFrame, CornersAndEdgesAroundAnUntouchedInside) {
   auto d = std::make_unique<Display>();
   PutFrameTiles(*d);
   d->FillBox(0, 0, 200, 200, 15);
-  DrawFrame(*d, 16, 8, 4, 3);  // outer size 40 x 32
-  EXPECT_EQ(d->ReadPixel(16, 8), 1);    // top-left
-  EXPECT_EQ(d->ReadPixel(24, 8), 2);    // top edge
+  DrawFrame(*d, 16, 8, 4, 3);         // outer size 40 x 32
+  EXPECT_EQ(d->ReadPixel(16, 8), 1);  // top-left
+  EXPECT_EQ(d->ReadPixel(24, 8), 2);  // top edge
   EXPECT_EQ(d->ReadPixel(40, 8), 2);
-  EXPECT_EQ(d->ReadPixel(48, 8), 3);    // top-right at x + 8w
-  EXPECT_EQ(d->ReadPixel(16, 16), 4);   // left edge
-  EXPECT_EQ(d->ReadPixel(48, 24), 5);   // right edge
-  EXPECT_EQ(d->ReadPixel(16, 32), 6);   // bottom-left at y + 8h
+  EXPECT_EQ(d->ReadPixel(48, 8), 3);   // top-right at x + 8w
+  EXPECT_EQ(d->ReadPixel(16, 16), 4);  // left edge
+  EXPECT_EQ(d->ReadPixel(48, 24), 5);  // right edge
+  EXPECT_EQ(d->ReadPixel(16, 32), 6);  // bottom-left at y + 8h
   EXPECT_EQ(d->ReadPixel(32, 39), 7);
   EXPECT_EQ(d->ReadPixel(55, 39), 8);
   EXPECT_EQ(d->ReadPixel(24, 16), 15);  // inside untouched
@@ -72,8 +73,8 @@ TEST(IdleTwinkle, FadesTowardsATargetThenRests) {
   EXPECT_EQ(change_calls[1] - change_calls[0], 10);
   // ... and each fade ends on one of the six menu colours, then holds for
   // three TempoFactor of ticks, each tick TempoFactor calls long.
-  const std::vector<Rgb6> targets = {{0, 0, 42},  {0, 42, 0},  {0, 42, 42},
-                                     {42, 0, 0},  {42, 0, 42}, {63, 42, 21}};
+  const std::vector<Rgb6> targets = {{0, 0, 42}, {0, 42, 0},  {0, 42, 42},
+                                     {42, 0, 0}, {42, 0, 42}, {63, 42, 21}};
   bool found_rest = false;
   for (std::size_t i = 1; i < change_calls.size(); ++i) {
     const int gap = change_calls[i] - change_calls[i - 1];

@@ -17,7 +17,9 @@ class StartupTest : public ShellFixture {
 TEST_F(StartupTest, RefusesWithoutAPictureMode) {
   p_.SetDisplayAvailable(false);
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(TextAt(13, 25), "KELTAR I L\x8E" "UFT NUR MIT VGA-KARTE");
+  EXPECT_EQ(TextAt(13, 25),
+            "KELTAR I L\x8E"
+            "UFT NUR MIT VGA-KARTE");
 }
 
 TEST_F(StartupTest, AMissingPictureEndsWithItsName) {

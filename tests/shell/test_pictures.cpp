@@ -43,7 +43,8 @@ void WriteTestPictures(const std::filesystem::path& dir) {
   // Letter sheet: dark grey cells with a light mark in each.
   sheet->FillBox(360, 80, 615, 127, 8);
   for (int k = 0; k < 16; ++k)
-    for (int r = 0; r < 3; ++r) sheet->FillBox(364 + 16 * k, 84 + 16 * r, 371 + 16 * k, 91 + 16 * r, 11);
+    for (int r = 0; r < 3; ++r)
+      sheet->FillBox(364 + 16 * k, 84 + 16 * r, 371 + 16 * k, 91 + 16 * r, 11);
   // Six rolling-ball frames with a blank margin; frame f has colour 8 + f.
   const int xs[] = {56, 56, 56, 56, 200, 200};
   const int ys[] = {48, 72, 96, 120, 96, 120};

@@ -13,21 +13,31 @@ constexpr double kKeyGap = 0.05;
 
 std::optional<Keystroke> KeyByName(const std::string& name) {
   static const std::map<std::string, Keystroke> named = {
-      {"Enter", Keystroke::Ordinary(13)},    {"Return", Keystroke::Ordinary(13)},
-      {"Esc", Keystroke::Ordinary(27)},      {"Escape", Keystroke::Ordinary(27)},
-      {"Space", Keystroke::Ordinary(32)},    {"Backspace", Keystroke::Ordinary(8)},
-      {"Tab", Keystroke::Ordinary(9)},       {"Up", Keystroke::Extended(scan::kUp)},
-      {"Down", Keystroke::Extended(scan::kDown)}, {"Left", Keystroke::Extended(scan::kLeft)},
-      {"Right", Keystroke::Extended(scan::kRight)}, {"Home", Keystroke::Extended(scan::kHome)},
-      {"End", Keystroke::Extended(scan::kEnd)}, {"PageUp", Keystroke::Extended(scan::kPageUp)},
+      {"Enter", Keystroke::Ordinary(13)},
+      {"Return", Keystroke::Ordinary(13)},
+      {"Esc", Keystroke::Ordinary(27)},
+      {"Escape", Keystroke::Ordinary(27)},
+      {"Space", Keystroke::Ordinary(32)},
+      {"Backspace", Keystroke::Ordinary(8)},
+      {"Tab", Keystroke::Ordinary(9)},
+      {"Up", Keystroke::Extended(scan::kUp)},
+      {"Down", Keystroke::Extended(scan::kDown)},
+      {"Left", Keystroke::Extended(scan::kLeft)},
+      {"Right", Keystroke::Extended(scan::kRight)},
+      {"Home", Keystroke::Extended(scan::kHome)},
+      {"End", Keystroke::Extended(scan::kEnd)},
+      {"PageUp", Keystroke::Extended(scan::kPageUp)},
       {"PageDown", Keystroke::Extended(scan::kPageDown)},
-      {"Insert", Keystroke::Extended(scan::kInsert)}, {"Delete", Keystroke::Extended(scan::kDelete)},
-      {"F11", Keystroke::Extended(scan::kF11)}, {"F12", Keystroke::Extended(scan::kF12)},
+      {"Insert", Keystroke::Extended(scan::kInsert)},
+      {"Delete", Keystroke::Extended(scan::kDelete)},
+      {"F11", Keystroke::Extended(scan::kF11)},
+      {"F12", Keystroke::Extended(scan::kF12)},
   };
   if (auto it = named.find(name); it != named.end()) return it->second;
   if (name.size() >= 2 && name[0] == 'F') {
     const int n = std::atoi(name.c_str() + 1);
-    if (n >= 1 && n <= 10 && name == "F" + std::to_string(n)) return Keystroke::Extended(scan::kF1 + n - 1);
+    if (n >= 1 && n <= 10 && name == "F" + std::to_string(n))
+      return Keystroke::Extended(scan::kF1 + n - 1);
   }
   const std::string cp = Utf8ToCp437(name);
   if (cp.size() == 1) return Keystroke::Ordinary(static_cast<unsigned char>(cp[0]));
