@@ -20,8 +20,12 @@ namespace {
 // Polls within this time of the last look at the window's events do not
 // look again.
 constexpr double kEventLook = 0.001;
-// The last part of a sleep is timed by the system clock alone.
-constexpr double kFineSleep = 0.0015;
+// The last part of a sleep is timed by the system clock alone ...
+constexpr double kFineSleep = 0.003;
+// ... and its very end by watching the clock, because waking a sleeping
+// thread can take a millisecond or two on a busy machine, and thousands of
+// short waits must each end on time.
+constexpr double kSpin = 0.002;
 
 void SleepUntilMonotonic(double t) {
   timespec ts{};
@@ -32,6 +36,12 @@ void SleepUntilMonotonic(double t) {
     ts.tv_nsec -= 1000000000L;
   }
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
+void SleepPrecisely(double t) {
+  if (t - MonotonicSeconds() > kSpin) SleepUntilMonotonic(t - kSpin);
+  while (MonotonicSeconds() < t) {
   }
 }
 
@@ -385,7 +395,7 @@ void SdlPlatform::SleepUntil(double t) {
     const double left = t - Now();
     if (left <= 0) return;
     if (!video_ || left <= kFineSleep) {
-      SleepUntilMonotonic(t);
+      SleepPrecisely(t);
       return;
     }
     // Wait for the window's events until shortly before the end: a key or a

@@ -69,7 +69,7 @@ class Machine {
   // A loop that only polls takes this long per pass on average ...
   static constexpr double kPollPassSeconds = 0.001;
   // ... and sleeps once for this many passes' worth of time.
-  static constexpr double kPollBurstSeconds = 0.010;
+  static constexpr double kPollBurstSeconds = 0.020;
 
  private:
   void WaitUntil(double t);

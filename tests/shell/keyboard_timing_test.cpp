@@ -86,7 +86,7 @@ TEST_F(MachineTest, CalibrationGivesSpeedFromTheClock) {
 }
 
 TEST_F(MachineTest, APollingLoopRunsAThousandPassesASecond) {
-  // Idle passes take a millisecond each, slept in bursts of ten; the first
+  // Idle passes take a millisecond each, slept in short bursts; the first
   // burst after a key or a wait may run ahead by one burst.
   const double t0 = p_.Now();
   double longest_sleep = 0, last = t0;
