@@ -7,7 +7,7 @@
 namespace keltar {
 
 void Random::SeedWith(std::uint64_t seed) {
-  state_ = seed;
+  bits_.Seed(seed);
 }
 
 void Random::Seed(double time_of_day) {
@@ -15,12 +15,7 @@ void Random::Seed(double time_of_day) {
 }
 
 float Random::Next() {
-  // splitmix64: small, fast and well distributed.
-  std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  z ^= z >> 31;
-  return float(z >> 40) * (1.0f / 16777216.0f);
+  return float(bits_.Next() >> 40) * (1.0f / 16777216.0f);
 }
 
 int Random::Whole(int n) {
