@@ -2,36 +2,18 @@
 
 #include <fstream>
 #include <memory>
-#include <vector>
+
+#include "tools/datagen/pcx_writer.h"
 
 namespace keltar::testing {
 
 void WritePicture(const Display& d, const std::filesystem::path& path) {
-  std::vector<unsigned char> out(128, 0);
-  out[0] = 10, out[1] = 5, out[2] = 1, out[3] = 1;
-  out[8] = 0x7F, out[9] = 0x02, out[10] = 0xDF, out[11] = 0x01;  // 639 x 479
-  out[65] = 4, out[66] = 80;
-  for (int y = 0; y < 480; ++y) {
-    for (int p = 0; p < 4; ++p) {
-      std::vector<unsigned char> row(80);
-      for (int c = 0; c < 80; ++c) {
-        int v = 0;
-        for (int b = 0; b < 8; ++b) v = (v << 1) | ((d.ReadPixel(8 * c + b, y) >> p) & 1);
-        row[std::size_t(c)] = std::uint8_t(v);
-      }
-      for (std::size_t i = 0; i < row.size();) {
-        std::size_t n = 1;
-        while (i + n < row.size() && row[i + n] == row[i] && n < 63) ++n;
-        if (n > 1 || row[i] >= 0xC0) {
-          out.push_back(std::uint8_t(0xC0 + n));
-        }
-        out.push_back(row[i]);
-        i += n;
-      }
-    }
-  }
+  datagen::Canvas canvas(640, 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) canvas.Set(x, y, d.ReadPixel(x, y));
+  const auto bytes = datagen::EncodePicture(canvas, Display::Standard());
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 void WriteTestPictures(const std::filesystem::path& dir) {
