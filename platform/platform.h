@@ -23,6 +23,11 @@ struct Rgb6 {
 };
 using Palette = std::array<Rgb6, 16>;
 
+// A 6-bit colour channel widened to 8 bits: 63 is 255 and 42 is 170.
+constexpr std::uint8_t Widen6To8(int v) {
+  return std::uint8_t(((v & 63) * 255 + 31) / 63);
+}
+
 // What a back end needs to show the screen: the visible rows of display
 // memory (one colour index per pixel, rows 0..479, 640 bytes apart) and the
 // palette through which they are seen.

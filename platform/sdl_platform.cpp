@@ -59,8 +59,8 @@ bool ShowsOnScreen() {
 }  // namespace
 
 std::uint32_t PaletteArgb(Rgb6 c) {
-  auto widen = [](std::uint8_t v) { return std::uint32_t((v & 63) * 255 + 31) / 63; };
-  return 0xFF000000u | widen(c.r) << 16 | widen(c.g) << 8 | widen(c.b);
+  return 0xFF000000u | std::uint32_t(Widen6To8(c.r)) << 16 | std::uint32_t(Widen6To8(c.g)) << 8 |
+         Widen6To8(c.b);
 }
 
 void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale) {

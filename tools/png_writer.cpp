@@ -7,12 +7,6 @@
 
 namespace keltar {
 
-namespace {
-std::uint8_t Widen(std::uint8_t v) {
-  return std::uint8_t((v * 255 + 31) / 63);
-}
-}  // namespace
-
 bool WriteIndexedPng(const std::string& path, const std::uint8_t* pixels, int width, int height,
                      const Palette& palette, std::string* error) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -36,9 +30,9 @@ bool WriteIndexedPng(const std::string& path, const std::uint8_t* pixels, int wi
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const Rgb6& c = palette[pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] & 15];
-      row[std::size_t(x) * 3 + 0] = Widen(c.r);
-      row[std::size_t(x) * 3 + 1] = Widen(c.g);
-      row[std::size_t(x) * 3 + 2] = Widen(c.b);
+      row[std::size_t(x) * 3 + 0] = Widen6To8(c.r);
+      row[std::size_t(x) * 3 + 1] = Widen6To8(c.g);
+      row[std::size_t(x) * 3 + 2] = Widen6To8(c.b);
     }
     png_write_row(png, row.data());
   }

@@ -43,10 +43,9 @@ std::vector<std::uint8_t> EncodePicture(const Canvas& picture, const Palette& pa
   PutWord(out, 12, width);
   PutWord(out, 14, height);
   for (int i = 0; i < 16; ++i) {
-    auto widen = [](int v) { return std::uint8_t((v * 255 + 31) / 63); };
-    out[16 + 3 * i] = widen(palette[i].r);
-    out[17 + 3 * i] = widen(palette[i].g);
-    out[18 + 3 * i] = widen(palette[i].b);
+    out[16 + 3 * i] = Widen6To8(palette[i].r);
+    out[17 + 3 * i] = Widen6To8(palette[i].g);
+    out[18 + 3 * i] = Widen6To8(palette[i].b);
   }
   out[65] = kPlanes;
   PutWord(out, 66, kBytesPerPlaneRow);
