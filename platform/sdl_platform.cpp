@@ -372,6 +372,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
 }
 
 void SdlPlatform::DrainEvents() {
+  speaker_.CloseIfIdle(Now());
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
   if (redraw_ && renderer_ != nullptr && frame_ != nullptr) {
@@ -385,7 +386,6 @@ void SdlPlatform::DrainEvents() {
 void SdlPlatform::HandleEvents() {
   events_seen_ = Now();
   if (video_) SDL_PumpEvents();
-  speaker_.CloseIfIdle(events_seen_);
   DrainEvents();
 }
 

@@ -12,6 +12,7 @@
 
 #include "display/display.h"
 #include "platform/program_exit.h"
+#include "platform/sdl_audio.h"
 
 namespace keltar {
 namespace {
@@ -313,6 +314,29 @@ TEST(SdlPlatform, TonesStartAtOnceWithOrWithoutAnAudioDevice) {
     platform.StartTone(880, 0.03 / 18.2);
     EXPECT_LT(platform.Now() - t0, 0.2) << driver;  // the caller keeps the timing
   }
+}
+
+TEST(SdlSpeaker, OpensWithTheFirstToneAndClosesAfterSilence) {
+  {
+    Env env;
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    SdlSpeaker speaker;
+    EXPECT_FALSE(speaker.Available());  // a silent menu keeps no device open
+    speaker.Play(600, 0.002);
+    ASSERT_TRUE(speaker.Available());
+    SDL_Delay(60);  // the device plays the tone out
+    speaker.CloseIfIdle(MonotonicSeconds());
+    EXPECT_TRUE(speaker.Available());  // not silent for long enough yet
+    speaker.CloseIfIdle(MonotonicSeconds() + SdlSpeaker::kIdleSeconds + 1);
+    EXPECT_FALSE(speaker.Available());
+    speaker.Play(800, 0.002);  // the next tone opens it again
+    EXPECT_TRUE(speaker.Available());
+  }
+  Env env;
+  env.Set("SDL_AUDIODRIVER", "nonexistent");
+  SdlSpeaker mute;
+  mute.Play(600, 0.002);
+  EXPECT_FALSE(mute.Available());
 }
 
 TEST(SdlPlatform, ClocksWorkWithoutAWindow) {
