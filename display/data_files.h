@@ -38,7 +38,6 @@ class DataFiles {
   // The name of the level or highscore file opened last ("" before any).
   const std::string& LastName() const { return last_name_; }
 
-  const std::filesystem::path& directory() const { return dir_; }
   std::filesystem::path PathOf(int n) const { return dir_ / DataFile(n).name; }
 
   void SetFaultInjector(FaultInjector f) { faults_ = std::move(f); }

@@ -34,7 +34,6 @@ bool HeadlessPlatform::OpenDisplay() {
 }
 
 bool HeadlessPlatform::Present(const FrameView&) {
-  ++frames_;
   return true;
 }
 

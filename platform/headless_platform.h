@@ -1,7 +1,7 @@
 #pragma once
 // The back end of tests and the scripted runner: a virtual clock that every
 // wait advances at once, keystrokes from a script, and a record of the tones,
-// frames and text-mode output the program produced.
+// and text-mode output the program produced.
 #include <deque>
 #include <functional>
 #include <string>
@@ -56,7 +56,6 @@ class HeadlessPlatform : public Platform {
   // --- what happened ---
   const std::vector<Tone>& tones() const { return tones_; }
   const std::vector<TextOutput>& text_output() const { return text_; }
-  int frames_presented() const { return frames_; }
   bool display_open() const { return display_open_; }
   int pending_keys() const { return buffer_.Size() + int(script_.size()); }
 
@@ -93,7 +92,6 @@ class HeadlessPlatform : public Platform {
   double time_limit_ = 1e9;
   bool display_available_ = true;
   bool display_open_ = false;
-  int frames_ = 0;
   KeyBuffer buffer_;
   std::deque<Scripted> script_;
   std::vector<Hook> hooks_;

@@ -14,7 +14,6 @@ class KeyBuffer {
   // Returns false (and drops the keystroke) when the buffer is full.
   bool Push(Keystroke k);
   std::optional<Keystroke> Pop();
-  bool Empty() const { return size_ == 0; }
   int Size() const { return size_; }
   void Clear() { head_ = size_ = 0; }
 

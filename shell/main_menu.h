@@ -17,8 +17,6 @@ class MainMenu {
   // Runs until "END KELTAR I" is chosen; then throws ProgramExit{0}.
   [[noreturn]] void Run();
 
-  int MenuEntry() const { return MenuEntry_; }
-
  private:
   void DrawBox();
   void MoveBar();

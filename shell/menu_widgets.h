@@ -41,7 +41,6 @@ class MenuBar {
   void SaveAt(Display& display, int row);
   // Puts the saved area back at the old row, saves at the new one and draws.
   void MoveTo(Display& display, int row, std::string_view text);
-  int row() const { return row_; }
 
  private:
   MenuBarLayout layout_;
