@@ -1,6 +1,6 @@
 #pragma once
 // The back end of tests and the scripted runner: a virtual clock that every
-// wait advances at once, keystrokes from a script, and a record of the tones,
+// wait advances at once, keystrokes from a script, and a record of the tones
 // and text-mode output the program produced.
 #include <deque>
 #include <functional>
