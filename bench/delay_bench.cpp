@@ -22,7 +22,7 @@
 
 #include "platform/console_font.h"
 #include "platform/sdl_platform.h"
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar {
 namespace {

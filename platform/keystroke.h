@@ -14,6 +14,11 @@ struct Keystroke {
   friend bool operator==(const Keystroke&, const Keystroke&) = default;
 };
 
+// Character codes of the ordinary keys the menus and games look for.
+namespace key {
+inline constexpr int kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27, kSpace = 32;
+}  // namespace key
+
 // Scan codes of the extended keys the games use.
 namespace scan {
 inline constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "display/large_letters.h"
-#include "shell/menu_widgets.h"
+#include "machine/menu_widgets.h"
 
 namespace keltar {
 

@@ -9,7 +9,7 @@
 // x 320..639, y 500..699.
 #include <string_view>
 
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar {
 

@@ -4,8 +4,8 @@
 // ends the program through these; the games report other run-time failures
 // in the top-left corner and go on.
 #include "display/data_files.h"
+#include "machine/machine.h"
 #include "services/services.h"
-#include "shell/machine.h"
 
 namespace keltar {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "machine/menu_widgets.h"
 #include "platform/number_rules.h"
 #include "services/dialog_box.h"
 #include "services/highscore_file.h"
 #include "services/name_entry.h"
-#include "shell/menu_widgets.h"
 
 namespace keltar {
 

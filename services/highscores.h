@@ -3,7 +3,7 @@
 // of the new score, asks for the name, saves the table and shows it; from a
 // submenu it only shows the table. In the TRAINER mode it finally asks
 // whether the game goes on.
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar {
 

@@ -1,7 +1,7 @@
 #include "services/instructions.h"
 
+#include "machine/menu_widgets.h"
 #include "services/instruction_texts.h"
-#include "shell/menu_widgets.h"
 
 namespace keltar {
 

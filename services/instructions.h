@@ -2,7 +2,7 @@
 // The INSTRUCTION entry of the game submenus: a striped, framed panel with
 // the rules of one game, over the submenu screen. Pages 1 (Ball) and 2
 // (Cobra) have a second screen; ESC on the first screen leaves at once.
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar {
 

@@ -3,7 +3,7 @@
 // box: up to ten letters and blanks, lower case turned into upper case.
 #include <string>
 
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar {
 

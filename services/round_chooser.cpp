@@ -1,7 +1,7 @@
 #include "services/round_chooser.h"
 
+#include "machine/menu_widgets.h"
 #include "platform/number_rules.h"
-#include "shell/menu_widgets.h"
 
 namespace keltar {
 

@@ -2,7 +2,7 @@
 // The PLAY ROUND box beside the Ball and Cobra submenus: a column of seven
 // round numbers scrolls under a fixed red bar; the number in the bar is the
 // round the game starts with.
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar {
 

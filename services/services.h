@@ -2,8 +2,8 @@
 // The services all three games share: highscore tables, dialog boxes,
 // instruction pages, sound effects and the round chooser. The state they
 // keep for the whole program run (the effect counters) lives here.
+#include "machine/machine.h"
 #include "services/sound_effects.h"
-#include "shell/machine.h"
 
 namespace keltar {
 

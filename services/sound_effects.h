@@ -3,7 +3,7 @@
 // tone whose pitch follows a step counter that lives as long as the program.
 #include <cstdint>
 
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar {
 

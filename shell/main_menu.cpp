@@ -5,9 +5,12 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "ball/submenu.h"
+#include "cobra/submenu.h"
+#include "dia/submenu.h"
+#include "platform/keystroke.h"
 #include "platform/program_exit.h"
 #include "services/error_handling.h"
-#include "shell/game_entries.h"
 #include "shell/menu_setup.h"
 
 namespace keltar {
@@ -48,6 +51,10 @@ void MainMenu::Run() {
     bar_.SaveAt(m_.display, EntryRow(1));
     MenuEntry_ = 1;
     MoveBar();
+    if (failure_) {
+      ReportRuntimeError(m_, failure_->first, failure_->second);
+      failure_.reset();
+    }
     Poll();
   }
 }
@@ -72,41 +79,42 @@ void MainMenu::Poll() {
     const Keystroke k = m_.PollKey();
     IdleTwinkle(m_);
     // Only the code counts, so a typed P and H move the bar like the arrows.
-    if (k.code == 13) {
+    if (k.code == key::kEnter) {
       if (MenuEntry_ == kLast) End();
-      if (RunEntry() != 7) return;
-    } else if (k.code == 80) {
+      if (RunEntry() == SubmenuResult::kScreenUsed) return;
+    } else if (k.code == scan::kDown) {
       MenuEntry_ = MenuEntry_ == kLast ? 1 : MenuEntry_ + 1;
       MoveBar();
-    } else if (k.code == 72) {
+    } else if (k.code == scan::kUp) {
       MenuEntry_ = MenuEntry_ == 1 ? kLast : MenuEntry_ - 1;
       MoveBar();
-    } else if (k.code == 27) {
+    } else if (k.code == key::kEsc) {
       MenuEntry_ = kLast;
       MoveBar();
     }
   }
 }
 
-int MainMenu::RunEntry() {
+SubmenuResult MainMenu::RunEntry() {
   try {
     switch (MenuEntry_) {
       case 1:
-        return BallSubmenu(m_, s_);
+        return ball::BallSubmenu(m_, s_);
       case 2:
-        return CobraSubmenu(m_, s_);
+        return cobra::CobraSubmenu(m_, s_);
       case 3:
-        return DiaSubmenu(m_, s_);
+        return dia::DiaSubmenu(m_, s_);
       default:
         tempo_.Run(m_);
-        return 7;
+        return SubmenuResult::kBoxRestored;
     }
   } catch (const std::exception& e) {
-    // An unexpected failure: report it at the top left in the adapter's
-    // colours and go on with the menu. The location is 100 + the entry.
-    m_.display.DefaultPalette();
-    ReportRuntimeError(m_, ErrorNumber(e), 100 + MenuEntry_);
-    return 7;
+    // The last resort for a failure no game handled. Whatever the failed step
+    // left on the screen (a game board, another palette) cannot be trusted,
+    // so the menu is built anew, and the report (location 100 + the entry)
+    // goes at the top left of the new menu screen.
+    failure_ = {ErrorNumber(e), 100 + MenuEntry_};
+    return SubmenuResult::kScreenUsed;
   }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The main menu: five entries over the background picture, the three games,
 // the tempo screen and the end of the program.
+#include <optional>
 #include <string>
 
-#include "shell/machine.h"
-#include "shell/menu_widgets.h"
+#include "machine/machine.h"
+#include "machine/menu_widgets.h"
+#include "machine/submenu_result.h"
 #include "shell/tempo_screen.h"
 
 namespace keltar {
@@ -20,10 +22,10 @@ class MainMenu {
  private:
   void DrawBox();
   void MoveBar();
-  // Polls until a game reports a result other than 7 (the whole screen was used).
+  // Polls until a game reports that it used the whole screen.
   void Poll();
-  // Runs the chosen game or the tempo screen; the game's result, 7 otherwise.
-  int RunEntry();
+  // Runs the chosen game or the tempo screen and says what is on the screen.
+  SubmenuResult RunEntry();
   [[noreturn]] void End();
 
   Machine& m_;
@@ -32,6 +34,8 @@ class MainMenu {
   TempoScreen tempo_;
   MenuBar bar_;
   int MenuEntry_ = 0;
+  // A failure report waiting for the rebuilt menu screen: error, location.
+  std::optional<std::pair<int, int>> failure_;
 };
 
 }  // namespace keltar

@@ -4,7 +4,7 @@
 // with the credit line left on the screen. Runs behind a black palette.
 #include <string>
 
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "machine/machine.h"
 #include "platform/program_exit.h"
 #include "services/error_handling.h"
 #include "services/services.h"
-#include "shell/machine.h"
 #include "shell/main_menu.h"
 #include "shell/menu_setup.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "shell/menu_widgets.h"
+#include "machine/menu_widgets.h"
 
 namespace keltar {
 

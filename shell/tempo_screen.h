@@ -1,7 +1,7 @@
 #pragma once
 // The tempo screen: the player chooses a tempo of 1 (slow) to 9 (quick)
 // while a demo ball rolls up and down a lane at the speed shown.
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar {
 

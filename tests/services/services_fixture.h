@@ -14,7 +14,7 @@
 
 #include "platform/headless_platform.h"
 #include "services/services.h"
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar::testing {
 

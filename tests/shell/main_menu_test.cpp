@@ -8,16 +8,8 @@
 namespace keltar::testing {
 namespace {
 
-// The highlighted entry: the bar's left end (x 128) shows colour 4.
 int BarEntry(const Machine& m) {
-  int found = 0;
-  for (int e = 1; e <= 5; ++e) {
-    if (m.display.ReadPixel(128, 178 + 18 * (e - 1) + 7) == 4) {
-      EXPECT_EQ(found, 0) << "two bars";
-      found = e;
-    }
-  }
-  return found;
+  return MainMenuBarEntry(m);
 }
 
 class MainMenuTest : public ShellFixture {};

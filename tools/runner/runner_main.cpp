@@ -11,7 +11,7 @@
 #include "platform/console_font.h"
 #include "platform/cp437.h"
 #include "platform/headless_platform.h"
-#include "shell/machine.h"
+#include "machine/machine.h"
 #include "shell/startup.h"
 #include "tools/png_writer.h"
 #include "tools/runner/script.h"

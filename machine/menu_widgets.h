@@ -3,7 +3,7 @@
 // drift of waiting menus, shadowed text and the highlighted bar.
 #include <string_view>
 
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar {
 

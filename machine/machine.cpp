@@ -1,4 +1,4 @@
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 #include <algorithm>
 

@@ -6,10 +6,10 @@
 
 #include "display/data_files.h"
 #include "display/display.h"
+#include "machine/game_state.h"
 #include "platform/keystroke.h"
 #include "platform/platform.h"
 #include "platform/random.h"
-#include "shell/game_state.h"
 
 namespace keltar {
 

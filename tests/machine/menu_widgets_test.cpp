@@ -1,4 +1,4 @@
-#include "shell/menu_widgets.h"
+#include "machine/menu_widgets.h"
 
 #include <gtest/gtest.h>
 

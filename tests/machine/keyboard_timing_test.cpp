@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/headless_platform.h"
-#include "shell/machine.h"
+#include "machine/machine.h"
 
 namespace keltar {
 namespace {

@@ -1,0 +1,18 @@
+#pragma once
+// The KELTAR-COBRA entry of the main menu: the game's submenu box and what is
+// reached from it.
+#include "machine/submenu_result.h"
+
+namespace keltar {
+class Machine;
+class Services;
+}  // namespace keltar
+
+namespace keltar::cobra {
+
+// Returns kBoxRestored when the player went back and only the submenu's own
+// box was on the screen (already restored); kScreenUsed when the whole screen
+// was used and the main menu must build itself anew.
+SubmenuResult CobraSubmenu(Machine& m, Services& s);
+
+}  // namespace keltar::cobra
