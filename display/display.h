@@ -12,6 +12,14 @@
 
 namespace keltar {
 
+// The letter sheet of the large letters as it was last put into the store
+// (see large_letters.h), kept outside display memory.
+struct KeptLetterSheet {
+  static constexpr int kWidth = 256, kHeight = 48;
+  std::array<std::uint8_t, kWidth * kHeight> pixels{};
+  bool kept = false;
+};
+
 class Display {
  public:
   static constexpr int kWidth = kScreenWidth;
@@ -60,6 +68,9 @@ class Display {
     changed_ = false;
     return c;
   }
+
+  // Large letters are drawn from here once a sheet has been kept.
+  KeptLetterSheet letter_sheet;
 
   static const Palette& Standard();
   static const Palette& Default();

@@ -11,6 +11,11 @@ constexpr std::array<std::string_view, 3> kSheetRows = {
     "BEHKNQTWZ258-r??",
     "CFILORUX.369,ou?",
 };
+
+// Where the first picture holds the sheet, and where the store holds it.
+constexpr int kPictureX = 360, kPictureY = 80;
+constexpr int kStoreX = 0, kStoreY = 762;
+constexpr int kCell = 16;
 }  // namespace
 
 std::optional<LabelCell> FindLabelCell(char ch) {
@@ -18,16 +23,37 @@ std::optional<LabelCell> FindLabelCell(char ch) {
   for (int r = 0; r < 3; ++r) {
     for (int k = 0; k < 16; ++k) {
       const char c = kSheetRows[r][k];
-      if (c == ch) return LabelCell{16 * k, 762 + 16 * r};
+      if (c == ch) return LabelCell{kStoreX + kCell * k, kStoreY + kCell * r};
     }
   }
   return std::nullopt;
 }
 
+void StoreLetterSheet(Display& display) {
+  KeptLetterSheet& sheet = display.letter_sheet;
+  display.CopyBlock(kPictureX, kPictureY, kStoreX, kStoreY, sheet.kWidth / 8, sheet.kHeight);
+  for (int y = 0; y < sheet.kHeight; ++y)
+    for (int x = 0; x < sheet.kWidth; ++x)
+      sheet.pixels[std::size_t(y * sheet.kWidth + x)] =
+          std::uint8_t(display.ReadPixel(kStoreX + x, kStoreY + y));
+  sheet.kept = true;
+}
+
 void DrawLabel(Display& display, std::string_view text, int x, int y) {
+  const KeptLetterSheet& sheet = display.letter_sheet;
   for (char ch : text) {
-    if (auto cell = FindLabelCell(ch)) display.CopyBlock(cell->x, cell->y, x, y, 2, 16);
-    x += 16;
+    if (auto cell = FindLabelCell(ch)) {
+      if (!sheet.kept) {
+        display.CopyBlock(cell->x, cell->y, x, y, kCell / 8, kCell);
+      } else {
+        for (int dy = 0; dy < kCell; ++dy)
+          for (int dx = 0; dx < kCell; ++dx)
+            display.SetPixel((x & ~7) + dx, y + dy,
+                             sheet.pixels[std::size_t((cell->y - kStoreY + dy) * sheet.kWidth +
+                                                      cell->x - kStoreX + dx)]);
+      }
+    }
+    x += kCell;
   }
 }
 

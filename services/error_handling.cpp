@@ -1,5 +1,7 @@
 #include "services/error_handling.h"
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "platform/number_rules.h"
@@ -39,6 +41,16 @@ void ReportRuntimeError(Machine& m, int error, int location) {
   // Printed text writes whole character cells, their background in colour 0.
   d.FillBox(0, 0, 8 * int(text.size()) - 1, 15, 0);
   d.DrawText(0, 1, text, 15);
+}
+
+}  // namespace keltar
+
+namespace keltar {
+
+int RuntimeErrorNumber(const std::exception& e) {
+  if (dynamic_cast<const std::out_of_range*>(&e)) return 9;
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return 7;
+  return 51;
 }
 
 }  // namespace keltar

@@ -3,6 +3,8 @@
 // DiskError and PictureMissing, thrown from wherever a data file failed, and
 // ends the program through these; the games report other run-time failures
 // in the top-left corner and go on.
+#include <exception>
+
 #include "display/data_files.h"
 #include "machine/machine.h"
 #include "services/services.h"
@@ -25,5 +27,10 @@ namespace keltar {
 // top-left corner, in the first text line (pixel rows 0..15 from column 1)
 // in colour 15 on character cells cleared to colour 0.
 void ReportRuntimeError(Machine& m, int error, int location);
+
+// The error number a report gives an unexpected failure: 9 for an index
+// outside a table (std::out_of_range), 7 for memory that ran out
+// (std::bad_alloc), 51 for any other internal error.
+int RuntimeErrorNumber(const std::exception& e);
 
 }  // namespace keltar

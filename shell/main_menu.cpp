@@ -1,8 +1,6 @@
 #include "shell/main_menu.h"
 
 #include <array>
-#include <new>
-#include <stdexcept>
 #include <string_view>
 
 #include "ball/submenu.h"
@@ -22,13 +20,6 @@ constexpr int kColumn = 19;
 constexpr int kLast = 5;
 int EntryRow(int entry) {
   return 178 + 18 * (entry - 1);
-}
-
-// Error numbers of the failures a step can meet unexpectedly.
-int ErrorNumber(const std::exception& e) {
-  if (dynamic_cast<const std::out_of_range*>(&e)) return 9;  // index outside a table
-  if (dynamic_cast<const std::bad_alloc*>(&e)) return 7;     // out of memory
-  return 51;                                                 // internal error
 }
 
 constexpr MenuBarLayout kMainBar = {128, 18, 16, 0, 271, 0, 14, 320, 740, kColumn};
@@ -113,7 +104,7 @@ SubmenuResult MainMenu::RunEntry() {
     // left on the screen (a game board, another palette) cannot be trusted,
     // so the menu is built anew, and the report (location 100 + the entry)
     // goes at the top left of the new menu screen.
-    failure_ = {ErrorNumber(e), 100 + MenuEntry_};
+    failure_ = {RuntimeErrorNumber(e), 100 + MenuEntry_};
     return SubmenuResult::kScreenUsed;
   }
 }
