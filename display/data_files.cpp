@@ -23,10 +23,15 @@ void DataFiles::OpenDataFile(int n, Display& display) {
     if (!LoadPicture(display, PathOf(n).string())) throw PictureMissing{n, info.name};
     return;
   }
-  last_name_ = info.name;
   RecordFile& channel = Channel(info.channel);
-  channel.Close();  // a reopened file has everything written before on disk
-  channel.Open(PathOf(n).string(), info.name, info.record_length, &faults_);
+  try {
+    channel.Close();  // a reopened file has everything written before on disk
+    last_name_ = info.name;
+    channel.Open(PathOf(n).string(), info.name, info.record_length, &faults_);
+  } catch (const DiskError& e) {
+    last_name_ = e.file;  // the DISK ERROR box names the file that failed
+    throw;
+  }
 }
 
 }  // namespace keltar

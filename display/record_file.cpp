@@ -28,11 +28,24 @@ void RecordFile::Open(const std::string& path, const std::string& name, int reco
                       const FaultInjector* faults) {
   Close();
   name_ = name;
+  path_ = path;
   length_ = record_length;
   faults_ = faults;
   Check(FileOp::kOpen);
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  // Without blocking, so that a FIFO of that name cannot hold the program.
+  writable_ = true;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    // A file the player may only read can still be played; saving fails.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    writable_ = false;
+  }
   if (fd < 0) Fail(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  }
   fd_ = fd;
 }
 
@@ -69,19 +82,75 @@ RecordFile::Record RecordFile::Read(int n, char fill) {
 }
 
 void RecordFile::Write(int n, std::string_view data) {
-  std::string rec(data.substr(0, std::size_t(length_)));
-  rec.resize(std::size_t(length_), ' ');
-  Check(FileOp::kWrite);
-  const off_t offset = off_t(n - 1) * length_;
+  const std::string rec(data);
+  WriteRecords(n, std::span<const std::string>(&rec, 1));
+}
+
+namespace {
+// Reads the whole file behind fd.
+bool ReadAll(int fd, std::string& out) {
+  out.clear();
+  char buf[1 << 14];
+  for (off_t at = 0;;) {
+    ssize_t r = ::pread(fd, buf, sizeof buf, at);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) return true;
+    out.append(buf, std::size_t(r));
+    at += r;
+  }
+}
+
+bool WriteAll(int fd, const std::string& data) {
   std::size_t done = 0;
-  while (done < rec.size()) {
-    ssize_t w = ::pwrite(fd_, rec.data() + done, rec.size() - done, offset + off_t(done));
+  while (done < data.size()) {
+    ssize_t w = ::write(fd, data.data() + done, data.size() - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      Fail(errno);
+      return false;
     }
     done += std::size_t(w);
   }
+  return true;
+}
+}  // namespace
+
+void RecordFile::WriteRecords(int first, std::span<const std::string> records) {
+  Check(FileOp::kWrite);
+  if (!writable_) Fail(EACCES);
+  std::string contents;
+  if (!ReadAll(fd_, contents)) Fail(errno);
+  // The records in place; a gap before them reads as zero bytes, as a hole
+  // in a random-access file does.
+  const std::size_t length = std::size_t(length_);
+  const std::size_t offset = std::size_t(first - 1) * length;
+  if (contents.size() < offset + records.size() * length)
+    contents.resize(offset + records.size() * length, '\0');
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    std::string rec = records[i].substr(0, length);
+    rec.resize(length, ' ');
+    contents.replace(offset + i * length, length, rec);
+  }
+
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) Fail(errno);
+  std::string temp = path_ + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) Fail(errno);
+  const auto give_up = [&](int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    Fail(err);
+  };
+  if (::fchmod(fd, st.st_mode & 07777) != 0) give_up(errno);
+  if (!WriteAll(fd, contents)) give_up(errno);
+  if (::fsync(fd) != 0) give_up(errno);
+  if (::rename(temp.c_str(), path_.c_str()) != 0) give_up(errno);
+  // The new file is the open one from here on.
+  ::close(fd_);
+  fd_ = fd;
 }
 
 int RecordFile::RecordCount() {

@@ -3,7 +3,16 @@
 // writing and created empty when missing. Every failure of the operating
 // system (open, read, write, close) is thrown as DiskError, so no caller can
 // overlook one; reading past the end of the file is no failure.
+//
+// Records are saved by replacing the whole file: the new contents go to a
+// temporary file in the same directory, which is flushed to the disk and
+// then renamed over the old one. A failure or a kill at any moment leaves
+// either the old file or the new one, never a mixture, and a file that can
+// only be read is never changed (writing to it fails). Only regular files
+// are opened: a FIFO, a device or a directory of that name is refused at
+// once instead of being waited on.
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,6 +52,8 @@ class RecordFile {
   Record Read(int n, char fill = ' ');
   // Writes record n whole; data shorter than a record is padded with blanks.
   void Write(int n, std::string_view data);
+  // Writes records first, first + 1, ... in one replacement of the file.
+  void WriteRecords(int first, std::span<const std::string> records);
   // Number of whole records in the file.
   int RecordCount();
 
@@ -51,7 +62,9 @@ class RecordFile {
   [[noreturn]] void Fail(int err);
 
   int fd_ = -1;
+  bool writable_ = false;
   int length_ = 0;
+  std::string path_;
   std::string name_;
   const FaultInjector* faults_ = nullptr;
 };

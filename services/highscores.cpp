@@ -35,14 +35,16 @@ int PlaceRow(const Anchors& a, int place) {
 // a fresh one on disk, so a short file is completed and keeps what it holds.
 HighscoreTable ReadTable(RecordFile& file) {
   HighscoreTable table;
+  bool completed = false;
   for (int place = 1; place <= kHighscorePlaces; ++place) {
     RecordFile::Record rec = file.Read(place);
     if (!rec.Complete()) {
       rec.bytes = FreshHighscoreRecord();
-      file.Write(place, rec.bytes);
+      completed = true;
     }
     table[std::size_t(place - 1)] = std::move(rec.bytes);
   }
+  if (completed) file.WriteRecords(1, table);
   return table;
 }
 
@@ -109,8 +111,6 @@ void ShowHighscores(Machine& m, int from_menu, int round, int game, int play_mod
   } else {
     // Places from the new one on move down a step; the old tenth is lost.
     table = MakeRoom(table, place);
-    for (int p = kHighscorePlaces; p > place; --p) file.Write(p, table[std::size_t(p - 1)]);
-    file.Write(place, table[std::size_t(place - 1)]);
     DrawPlaces(d, a, table);
     const int row = PlaceRow(a, place);
     DrawShadowedText(d, row, a.c0 + 10, m.vars.PlayerName, 1);
@@ -118,7 +118,8 @@ void ShowHighscores(Machine& m, int from_menu, int round, int game, int play_mod
     DrawShadowedText(d, row, a.c0 + 31, NumberText(round), 1);
     std::string& rec = table[std::size_t(place - 1)];
     rec = WithFields(rec, m.vars.PlayerName, ScoreDigits(score), RoundDigits(round));
-    file.Write(place, rec);
+    // The whole new table in one replacement of the file.
+    file.WriteRecords(1, table);
   }
 
   WaitForKey(m, from_menu == 1);

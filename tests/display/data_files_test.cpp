@@ -1,10 +1,14 @@
 #include "display/data_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace keltar {
@@ -88,6 +92,66 @@ TEST_F(DataFilesTest, EveryFailingOperationIsADiskError) {
     }
     files_->SetFaultInjector(nullptr);
   }
+}
+
+// Closing the old file comes first, and when that fails the DISK ERROR box
+// names the file that failed, not the one about to be opened.
+TEST_F(DataFilesTest, AFailingCloseIsReportedUnderTheClosedFilesName) {
+  files_->SetFaultInjector([](FileOp op, std::string_view name) {
+    return op == FileOp::kClose && name == "KELTA1-B.PQ" ? EIO : 0;
+  });
+  files_->OpenDataFile(3, *display_);
+  files_->OpenDataFile(5, *display_);
+  try {
+    files_->OpenDataFile(4, *display_);
+    FAIL() << "no failure";
+  } catch (const DiskError& e) {
+    EXPECT_EQ(e.file, "KELTA1-B.PQ");
+  }
+  EXPECT_EQ(files_->LastName(), "KELTA1-B.PQ");
+}
+
+std::string Contents(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Saving replaces the whole file, so a write that fails half-way (here the
+// file-size limit stands in for a full disk) leaves the old file as it was
+// and no temporary file behind.
+TEST_F(DataFilesTest, AFailedSaveLeavesTheOldFileWhole) {
+  const std::string old(99 * 360, '1');
+  std::ofstream(dir_ / "KELTA1-B.PQ", std::ios::binary) << old;
+  files_->OpenDataFile(3, *display_);
+  RecordFile& f = files_->Channel(1);
+  f.Write(2, std::string(360, '0'));
+  EXPECT_EQ(Contents(dir_ / "KELTA1-B.PQ").substr(360, 360), std::string(360, '0'));
+
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  EXPECT_THROW(f.Write(3, std::string(360, '0')), DiskError);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  std::string expected = old;
+  expected.replace(360, 360, std::string(360, '0'));
+  EXPECT_EQ(Contents(dir_ / "KELTA1-B.PQ"), expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  // The file stays usable on its channel.
+  EXPECT_EQ(f.Read(2).bytes, std::string(360, '0'));
+}
+
+// A FIFO (or a device, or a directory) of a data file's name is refused at
+// once instead of waiting for a writer.
+TEST_F(DataFilesTest, OnlyRegularFilesAreOpened) {
+  ASSERT_EQ(::mkfifo((dir_ / "KELTA1-C.PQ").c_str(), 0644), 0);
+  fs::create_directory(dir_ / "COBRASCR.PQ");
+  EXPECT_THROW(files_->OpenDataFile(4, *display_), DiskError);
+  EXPECT_THROW(files_->OpenDataFile(6, *display_), DiskError);
 }
 
 TEST_F(DataFilesTest, UnwritableDirectoryFailsToOpen) {
