@@ -54,6 +54,12 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t u) {
   for (int i = 0; i < 128; ++i) {
     if (kHigh[i] == u) return std::uint8_t(0x80 + i);
   }
+  // The symbols of the low bytes (the section sign and the pilcrow of a
+  // German keyboard among them); control characters themselves are no text.
+  for (int i = 1; i < 32; ++i) {
+    if (kLow[i] == u) return std::uint8_t(i);
+  }
+  if (u == U'⌂') return 0x7F;
   return std::nullopt;
 }
 

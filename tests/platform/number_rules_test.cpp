@@ -56,8 +56,8 @@ TEST(Cp437, GermanLettersAndBoxCharactersRoundTrip) {
             "LÄUFT ÖÜäöüß");
   EXPECT_EQ(Utf8ToCp437("ÄÖÜäöüß"), "\x8E\x99\x9A\x84\x94\x81\xE1");
   EXPECT_EQ(Utf8ToCp437("┌─┐€x"), "\xDA\xC4\xBFx");  // the euro sign has no byte
-  for (int c = 0x20; c < 0x100; ++c) {
-    if (c == 0x7F) continue;
+  EXPECT_EQ(Utf8ToCp437("§¶\t\x01"), "\x15\x14");    // symbols, not control characters
+  for (int c = 0x01; c < 0x100; ++c) {
     const std::string one(1, char(c));
     EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(one)), one) << c;
   }

@@ -55,6 +55,7 @@ TEST(SdlKeys, EventsGiveTheKeystrokesOfTheTable) {
       {"umlauts and sharp s in code page 437",
        {Text("ä"), Text("ö"), Text("ü"), Text("Ä"), Text("Ö"), Text("Ü"), Text("ß")},
        {Ch(132), Ch(148), Ch(129), Ch(142), Ch(153), Ch(154), Ch(225)}},
+      {"section sign and pilcrow as their low bytes", {Text("§"), Text("¶")}, {Ch(0x15), Ch(0x14)}},
       {"characters outside code page 437 are dropped",
        {Text("€"), Text("ł"), Text("x")},
        {Ch('x')}},
