@@ -46,7 +46,13 @@ Keystroke Machine::PollKey() {
     // with one sleep for the whole burst, so that waking up a thousand times
     // a second does not cost the processor more than the menu itself.
     poll_clock_ = std::max(poll_clock_ + kPollPassSeconds, now - kPollBurstSeconds);
-    if (poll_clock_ - now >= kPollBurstSeconds) platform_.IdleUntil(poll_clock_);
+    if (poll_clock_ - now >= kPollBurstSeconds) {
+      // A frame held back for the next refresh is not kept waiting for the
+      // whole burst: the sleep ends at its slot, and the next poll shows it.
+      double until = poll_clock_;
+      if (display.Changed()) until = std::min(until, now + platform_.PresentWaitSeconds());
+      platform_.IdleUntil(until);
+    }
   }
   waited_since_poll_ = false;
   return key.value_or(Keystroke{});

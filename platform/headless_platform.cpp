@@ -34,7 +34,14 @@ bool HeadlessPlatform::OpenDisplay() {
 }
 
 bool HeadlessPlatform::Present(const FrameView&) {
+  if (PresentWaitSeconds() > 0) return false;
+  presents_.push_back(now_);
   return true;
+}
+
+double HeadlessPlatform::PresentWaitSeconds() const {
+  if (refresh_interval_ <= 0 || presents_.empty()) return 0;
+  return std::max(0.0, presents_.back() + refresh_interval_ - now_);
 }
 
 double HeadlessPlatform::TimeOfDay() const {

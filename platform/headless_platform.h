@@ -52,18 +52,23 @@ class HeadlessPlatform : public Platform {
   // Throws HeadlessTimeLimit once the clock passes this many seconds.
   void SetTimeLimit(double seconds) { time_limit_ = seconds; }
   void SetDisplayAvailable(bool available) { display_available_ = available; }
+  // Accepts a Present no sooner than this long after the last one shown, as
+  // a window does at its display refresh (0, the default, accepts every one).
+  void SetRefreshInterval(double seconds) { refresh_interval_ = seconds; }
 
   // --- what happened ---
   const std::vector<Tone>& tones() const { return tones_; }
   const std::vector<TextOutput>& text_output() const { return text_; }
   bool display_open() const { return display_open_; }
   int pending_keys() const { return buffer_.Size() + int(script_.size()); }
+  // The virtual times of the frames shown.
+  const std::vector<double>& presents() const { return presents_; }
 
   // --- Platform ---
   bool OpenDisplay() override;
   void CloseDisplay() override { display_open_ = false; }
   bool Present(const FrameView& frame) override;
-  double PresentWaitSeconds() const override { return 0; }
+  double PresentWaitSeconds() const override;
   double Now() const override { return now_; }
   double TimeOfDay() const override;
   void SleepUntil(double t) override;
@@ -90,12 +95,14 @@ class HeadlessPlatform : public Platform {
   double time_of_day0_;
   double script_time_ = 0;
   double time_limit_ = 1e9;
+  double refresh_interval_ = 0;
   bool display_available_ = true;
   bool display_open_ = false;
   KeyBuffer buffer_;
   std::deque<Scripted> script_;
   std::vector<Hook> hooks_;
   std::vector<Tone> tones_;
+  std::vector<double> presents_;
   std::vector<TextOutput> text_;
 };
 

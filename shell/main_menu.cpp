@@ -25,8 +25,12 @@ int EntryRow(int entry) {
 constexpr MenuBarLayout kMainBar = {128, 18, 16, 0, 271, 0, 14, 320, 740, kColumn};
 }  // namespace
 
-MainMenu::MainMenu(Machine& m, Services& s, std::string credit)
-    : m_(m), s_(s), credit_(std::move(credit)), bar_(kMainBar) {}
+GameEntries TheGames() {
+  return {ball::BallSubmenu, cobra::CobraSubmenu, dia::DiaSubmenu};
+}
+
+MainMenu::MainMenu(Machine& m, Services& s, std::string credit, GameEntries games)
+    : m_(m), s_(s), credit_(std::move(credit)), games_(std::move(games)), bar_(kMainBar) {}
 
 void MainMenu::Run() {
   // The wait loop is measured once per run, when the menu is first entered.
@@ -88,17 +92,9 @@ void MainMenu::Poll() {
 
 SubmenuResult MainMenu::RunEntry() {
   try {
-    switch (MenuEntry_) {
-      case 1:
-        return ball::BallSubmenu(m_, s_);
-      case 2:
-        return cobra::CobraSubmenu(m_, s_);
-      case 3:
-        return dia::DiaSubmenu(m_, s_);
-      default:
-        tempo_.Run(m_);
-        return SubmenuResult::kBoxRestored;
-    }
+    if (MenuEntry_ <= int(games_.size())) return games_[std::size_t(MenuEntry_ - 1)](m_, s_);
+    tempo_.Run(m_);
+    return SubmenuResult::kBoxRestored;
   } catch (const std::exception& e) {
     // The last resort for a failure no game handled. Whatever the failed step
     // left on the screen (a game board, another palette) cannot be trusted,

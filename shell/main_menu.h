@@ -1,6 +1,8 @@
 #pragma once
 // The main menu: five entries over the background picture, the three games,
 // the tempo screen and the end of the program.
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,9 +15,15 @@ namespace keltar {
 
 class Services;
 
+// The submenus of the three games, in the order of the menu's entries.
+using GameEntry = std::function<SubmenuResult(Machine&, Services&)>;
+using GameEntries = std::array<GameEntry, 3>;
+// KELTAR-BALL, KELTAR-COBRA and KELTAR-DIA.
+GameEntries TheGames();
+
 class MainMenu {
  public:
-  MainMenu(Machine& m, Services& s, std::string credit);
+  MainMenu(Machine& m, Services& s, std::string credit, GameEntries games = TheGames());
   // Runs until "END KELTAR I" is chosen; then throws ProgramExit{0}.
   [[noreturn]] void Run();
 
@@ -31,6 +39,7 @@ class MainMenu {
   Machine& m_;
   Services& s_;
   std::string credit_;
+  GameEntries games_;
   TempoScreen tempo_;
   MenuBar bar_;
   int MenuEntry_ = 0;

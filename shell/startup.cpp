@@ -19,7 +19,7 @@ constexpr const char* kNoDisplay =
 }  // namespace
 
 int RunKeltar(Platform& platform, const Font& font, const std::filesystem::path& directory,
-              const std::function<void(Machine&)>& started) {
+              const std::function<void(Machine&)>& started, GameEntries games) {
   // The machine holds the working tables, display memory and the data files.
   auto m = std::make_unique<Machine>(platform, font, directory);
   if (started) started(*m);
@@ -34,7 +34,7 @@ int RunKeltar(Platform& platform, const Font& font, const std::filesystem::path&
       }
       m->display.ClearScreen();
       m->display.BlackPalette();
-      MainMenu menu(*m, services, CreditLine());
+      MainMenu menu(*m, services, CreditLine(), std::move(games));
       menu.Run();
     } catch (const PictureMissing& missing) {
       EndWithMissingPicture(*m, missing);

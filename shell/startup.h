@@ -6,14 +6,14 @@
 
 #include "platform/console_font.h"
 #include "platform/platform.h"
+#include "shell/main_menu.h"
 
 namespace keltar {
 
-class Machine;
-
 // `started`, when given, sees the machine before the program starts (the
-// scripted runner takes its screenshots from it).
+// scripted runner takes its screenshots from it); tests may put stand-ins in
+// place of the games.
 int RunKeltar(Platform& platform, const Font& font, const std::filesystem::path& directory,
-              const std::function<void(Machine&)>& started = {});
+              const std::function<void(Machine&)>& started = {}, GameEntries games = TheGames());
 
 }  // namespace keltar

@@ -114,6 +114,25 @@ TEST_F(MachineTest, APollingLoopRunsAThousandPassesASecond) {
   EXPECT_NEAR(p_.Now() - t2, 100 / 300.0, 1e-6);
 }
 
+// A change drawn while the last frame is too recent to be followed at once
+// is shown at the next refresh, even when the loop only polls and would
+// otherwise sleep a whole burst first.
+TEST_F(MachineTest, AHeldBackFrameIsShownAtTheNextRefresh) {
+  const double refresh = 1 / 60.0;
+  p_.SetRefreshInterval(refresh);
+  for (double lag : {0.0, 0.005, 0.012}) {
+    m_->display.FillBox(0, 0, 9, 9, 1 + int(lag * 100));
+    m_->PollKey();  // shown now
+    const double shown = p_.presents().back();
+    p_.SleepUntil(shown + lag);
+    m_->display.FillBox(0, 0, 9, 9, 14);  // the effect of a key, say
+    while (p_.presents().back() == shown) m_->PollKey();
+    EXPECT_NEAR(p_.presents().back(), shown + refresh, Machine::kPollPassSeconds + 1e-9)
+        << "drawn " << lag << " s after the last frame";
+    p_.SleepUntil(p_.Now() + 0.1);
+  }
+}
+
 TEST_F(MachineTest, TonesFollowOneAnother) {
   m_->Tone(400, 0.03);
   m_->Tone(600, 0.3);

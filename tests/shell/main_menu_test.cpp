@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
+#include "display/large_letters.h"
+#include "display/picture.h"
 #include "shell_fixture.h"
 
 namespace keltar::testing {
@@ -80,6 +84,61 @@ TEST_F(MainMenuTest, ShowsTheMenuOverTheBackgroundWithTheCreditLine) {
     changes += !(bar_colours[i] == bar_colours[i - 1]);
   EXPECT_GT(changes, 5);
   EXPECT_LT(changes, int(bar_colours.size()) - 1);
+}
+
+// A failure that no game handled: the game's screen (here a full screen in
+// colour 5 with a changed palette) cannot stay, so the menu is built anew on
+// entry 1 and the report " 9  101" (an index outside a table, in entry 1)
+// stands at the top left.
+TEST_F(MainMenuTest, AFailureInsideAGameRebuildsTheMenuUnderItsReport) {
+  games_[0] = [](Machine& m, Services&) -> SubmenuResult {
+    m.display.FillBox(0, 0, 639, 479, 5);
+    m.display.SetPaletteEntry(7, 63, 0, 0);
+    throw std::out_of_range("board");
+  };
+  p_.Wait(0.5);
+  Keys({kDown, kUp, kEnter});
+  p_.Wait(1.0);
+  Keys({kDown});
+  std::unique_ptr<Display> shown;
+  int entry = 0;
+  At(p_.ScriptTime() + 0.5, [&](Machine& m) {
+    shown = std::make_unique<Display>(m.display);
+    entry = MainMenuBarEntry(m);
+  });
+  StopAt(p_.ScriptTime() + 0.6);
+  EXPECT_EQ(Run(), -1);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(entry, 2);  // polling again, the bar placed anew and moved on once
+  for (int e = 0; e < 16; ++e) {
+    if (e == 4) continue;  // the drifting colour of the bar
+    EXPECT_EQ(shown->GetPaletteEntry(e), Display::Standard()[std::size_t(e)]) << e;
+  }
+  EXPECT_EQ(shown->ReadPixel(580, 10), 9);        // the background picture again
+  EXPECT_EQ(shown->ReadPixel(8 * 0 + 1, 2), 15);  // six characters of report text
+  EXPECT_EQ(shown->ReadPixel(8 * 5 + 1, 2), 15);
+  EXPECT_EQ(shown->ReadPixel(8 * 6 + 1, 2), 1);  // and the picture beside them
+}
+
+// The rolling-ball frames of the menu lie over the top two rows of the
+// letter sheet in the store; large letters drawn over the menu (a DISK
+// ERROR box, for one) still show every letter whole, as the picture has it.
+TEST_F(MainMenuTest, LargeLettersOverTheMenuAreWhole) {
+  auto picture = std::make_unique<Display>();
+  ASSERT_TRUE(LoadPicture(*picture, (dir_ / "KEL1PIC1.PQ").string()));
+  std::unique_ptr<Display> drawn;
+  At(1.0, [&](Machine& m) {
+    drawn = std::make_unique<Display>(m.display);
+    DrawLabel(*drawn, "ADGJMPSVY147", 0, 0);
+  });
+  StopAt(1.1);
+  EXPECT_EQ(Run(), -1);
+  ASSERT_TRUE(drawn);
+  for (int k = 0; k < 12; ++k)
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        ASSERT_EQ(drawn->ReadPixel(16 * k + x, y), picture->ReadPixel(360 + 16 * k + x, 80 + y))
+            << "letter " << k << " at " << x << "," << y;
 }
 
 TEST_F(MainMenuTest, TempoScreenOpensAtFiveAndLeavesTheMenuAsItWas) {

@@ -64,7 +64,8 @@ class ProgramFixture : public ::testing::Test {
   // Runs until the program ends (its status) or a hook stops it (-1).
   int Run() {
     try {
-      return RunKeltar(p_, font_, dir_, [this](Machine& m) { m_ = &m; });
+      return RunKeltar(
+          p_, font_, dir_, [this](Machine& m) { m_ = &m; }, games_);
     } catch (const StopRun&) {
       return -1;
     }
@@ -81,6 +82,7 @@ class ProgramFixture : public ::testing::Test {
   HeadlessPlatform p_;
   Font font_;
   Machine* m_ = nullptr;
+  GameEntries games_ = TheGames();  // a test may put stand-ins here
 };
 
 // The highlighted entry of the main menu: the bar's left end (x 128) shows
