@@ -1,5 +1,5 @@
 #pragma once
-// How the program ends or reports a failure. The shell's main loop catches
+// How the program ends or reports a failure. The start-up of the program catches
 // DiskError and PictureMissing, thrown from wherever a data file failed, and
 // ends the program through these; the games report other run-time failures
 // in the top-left corner and go on.
