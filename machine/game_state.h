@@ -24,7 +24,6 @@ struct WorkingTables {
   std::array<std::int16_t, 251> segment_direction{};
   std::array<std::int16_t, 301> monster_x{}, monster_y{}, monster_phase{};
   int monster_bound = 300;
-  std::array<std::int16_t, 201> match_x{}, match_y{};
 };
 
 }  // namespace keltar
