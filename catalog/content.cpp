@@ -188,9 +188,9 @@ void Introduction(Writer& w) {
   w.Line("  If there is no dealer for your country, order directly from us: print the", kBody);
   w.Line("  order form file ORDER.TXT, fill it in and send it to the address above.", kBody);
   w.Line("  For orders from outside Germany we add a shipping surcharge.", kBody);
-  w.Line("  All prices are given in the currency of each country.", kBody);
+  w.Line("  Every section below lists its prices, in the currency in which you pay there.", kBody);
   w.Blank();
-  w.Line("  Press F7 to jump to your country, or P to print this catalog.", kBody);
+  w.Line("  Press F7 to jump to your country, or press \"P\" to print this catalog.", kBody);
   w.Blank();
 }
 
@@ -219,7 +219,7 @@ void GermanSpeakingCountries(Writer& w) {
   w.Blank();
   w.Line("  So bestellen Sie:", kBody);
   w.Parts({{"  » Mit dem Bestellformular: Drucken Sie die Datei "_cp437, kBody},
-           {"BESTELL.TXT", kDecoration},
+           {"ORDER.TXT", kDecoration},
            {" aus, füllen"_cp437, kBody}});
   w.Line("    Sie es aus und schicken Sie es an die obige Adresse."_cp437, kBody);
   w.Line("  » Per Telefon: +49 9999 550123, Montag bis Freitag von 9 bis 18 Uhr."_cp437, kBody);
@@ -290,8 +290,16 @@ void CreditCardOrdering(Writer& w) {
            {"Quillmere Order Desk, P.O. Box 4471, Cedar Bend, MN 55999, USA", kBody}});
   w.Line("           All major credit cards are welcome.", kBody);
   w.Blank();
-  w.Line("  Please give the product number (TX-101 for KELTAR I, TX-102 for KELTAR I", kBody);
-  w.Line("  with Level Disk, TX-201 for NEBELTURM), your card number and its expiry date.", kBody);
+  const Table t{42, 14, 12};
+  w.Line(t.Top(), kBody);
+  w.Line(t.Row({" Product", " Number", "    US$"}), kBody);
+  w.Line(t.Middle(), kBody);
+  w.Line(t.Row({" KELTAR I (three games, 3.5\" disk)", " TX-101", "   24.95"}), kBody);
+  w.Line(t.Row({" KELTAR I with Level Disk", " TX-102", "   32.95"}), kBody);
+  w.Line(t.Row({" NEBELTURM (graphic adventure)", " TX-201", "   29.95"}), kBody);
+  w.Line(t.Bottom(), kBody);
+  w.Line("  Shipping: US$ 4.00 per order. Please give the product number, your card", kBody);
+  w.Line("  number and its expiry date.", kBody);
   w.Blank();
   w.Line("  IMPORTANT: The order desk cannot answer questions about our games!", kHeading);
   w.Line("  IMPORTANT: Please do not send cash or cheques to the order desk.", kHeading);
@@ -310,10 +318,21 @@ void OtherCountries(Writer& w) {
   w.Line("      Torvax Software, Am Kieselbach 7, D-99999 Kieselfurt, Germany", kBody);
   w.Line("      Fax +49 9999 550124", kBody);
   w.Blank();
-  w.Line("  Please pay by international money order or by credit card (see the order", kBody);
-  w.Line("  form). We add DM 10,- for shipping within Europe and DM 18,- for airmail", kBody);
-  w.Line("  to all other countries. The order form is in English, German and French,", kBody);
-  w.Line("  and orders usually leave our house within a week.", kBody);
+  const Table t{42, 12};
+  w.Line(t.Top(), kBody);
+  w.Line(t.Row({" Product", "     DM"}), kBody);
+  w.Line(t.Middle(), kBody);
+  w.Line(t.Row({" KELTAR I (Ball, Cobra, Dia)", "   39,-"}), kBody);
+  w.Line(t.Row({" KELTAR I Level Disk", "   19,-"}), kBody);
+  w.Line(t.Row({" KELTAR I with Level Disk", "   49,-"}), kBody);
+  w.Line(t.Row({" NEBELTURM (graphic adventure)", "   45,-"}), kBody);
+  w.Line(t.Bottom(), kBody);
+  w.Blank();
+  w.Line("  Please pay in advance by international money order in German marks; we", kBody);
+  w.Line("  cannot take credit cards from outside North America. We add DM 16,- for", kBody);
+  w.Line("  shipping within Europe and DM 24,- for airmail to all other countries.", kBody);
+  w.Line("  The order form is in English, German and French, and orders usually leave", kBody);
+  w.Line("  our house within a week of your payment.", kBody);
   w.Blank();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -67,6 +68,29 @@ TEST(CatalogContent, LinesFitAndUseOnlyTheCatalogsColours) {
       EXPECT_EQ(line.background[column], 0) << "line " << n;
     }
   }
+}
+
+// Every mention of the order form file gives the same name, in colour 11.
+TEST(CatalogContent, OrderFormHasOneName) {
+  Document document;
+  BuildCatalog(document);
+  std::set<std::string> names;
+  int mentions = 0;
+  for (int n = 1; n <= document.LineCount(); ++n) {
+    const std::string text(document.Text(n));
+    for (std::size_t at = text.find(".TXT"); at != std::string::npos;
+         at = text.find(".TXT", at + 1)) {
+      std::size_t start = at;
+      while (start > 0 && std::isupper(static_cast<unsigned char>(text[start - 1]))) --start;
+      names.insert(text.substr(start, at + 4 - start));
+      ++mentions;
+      if (n >= document.RegionStart(1)) {
+        EXPECT_EQ(document.Line(n).foreground[start], 11) << "line " << n;
+      }
+    }
+  }
+  EXPECT_GE(mentions, 3);  // the introduction, regions 1 and 5
+  EXPECT_EQ(names, std::set<std::string>{"ORDER.TXT"});
 }
 
 }  // namespace
