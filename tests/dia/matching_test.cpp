@@ -1,0 +1,132 @@
+#include "dia/matching.h"
+
+#include <gtest/gtest.h>
+
+#include "dia/removal.h"
+#include "dia_fixture.h"
+
+namespace keltar::testing {
+namespace {
+
+using dia::DiaMode;
+
+class ClearingTest : public WellTest {};
+
+struct ScoreCase {
+  const char* what;
+  std::vector<std::string> well;  // the foot of the well, last line row 16
+  int score;
+};
+
+// Every recorded ball scores 10; a ball on two runs, and a run on a line the
+// scan walks twice, are recorded twice. Nothing re-forms after these bursts.
+const ScoreCase kScoreCases[] = {
+    {"three in a row", {"111........"}, 30},
+    {"four in a row", {"1111......."}, 40},
+    {"five in a row", {".22222....."}, 50},
+    {"three in a column", {"..........3", "..........3", "..........3"}, 30},
+    {"centre of a row and a column", {".4.........", "444........", ".4........."}, 60},
+    // (0, 3) (1, 4) (2, 5): the falling diagonal to (10, 13), walked by passes 3 and 4.
+    {"falling diagonal from row 3",
+     {"5..........", ".5.........", "..5........", "...........", "...........", "...........",
+      "...........", "...........", "...........", "...........", "...........", "...........",
+      "...........", "..........."},
+     60},
+    // (0, 8) (1, 9) (2, 10): walked by pass 3 only.
+    {"falling diagonal from row 8",
+     {"6..........", ".6.........", "..6........", "...........", "...........", "...........",
+      "..........."},
+     30},
+    // (10, 3) (9, 4) (8, 5): the rising diagonal to (0, 13), walked by passes 5 and 6.
+    {"rising diagonal from column 10, row 3",
+     {"..........1", ".........1.", "........1..", "...........", "...........", "...........",
+      "...........", "...........", "...........", "...........", "...........", "...........",
+      "...........", "..........."},
+     60},
+    {"two colours do not join", {"112211....."}, 0},
+};
+
+TEST_F(ClearingTest, EveryRecordedBallScoresTen) {
+  for (const ScoreCase& c : kScoreCases) {
+    SCOPED_TRACE(c.what);
+    Build(DiaMode::kMammut);
+    m().vars.Score = 0;
+    PutWell(c.well);
+    dia::ClearMatches(m(), s(), g());
+    EXPECT_EQ(m().vars.Score, c.score);
+  }
+}
+
+// A burst leaves gaps, the balls above fall and close the gaps, and what
+// falls may form a new run: that run bursts in a wave of its own, with its
+// own points; a wave that finds nothing still lets floating balls fall.
+TEST_F(ClearingTest, ARunFormedByFallingBallsIsScoredInItsOwnWave) {
+  Build(DiaMode::kMammut);
+  PutWell({"..1......4.", "..2........", "..2........", "1121......."});
+  const dia::WaveResult first = dia::RunWave(m(), s(), g());
+  EXPECT_EQ(first.entries, 3);
+  EXPECT_TRUE(first.moved);
+  EXPECT_EQ(m().vars.Score, 30);
+  const dia::WaveResult second = dia::RunWave(m(), s(), g());
+  EXPECT_EQ(second.entries, 4);
+  EXPECT_FALSE(second.moved);
+  EXPECT_EQ(m().vars.Score, 70);
+  EXPECT_EQ(Well(1), std::vector<std::string>{".........4."});
+}
+
+struct TaskCase {
+  const char* what;
+  DiaMode mode;
+  std::vector<std::string> well;
+  int score, tasks_left;
+};
+
+// The first ARCADE task is three balls of colour 1 in a row, five times.
+const TaskCase kTaskCases[] = {
+    {"two task rows in one wave pay once", DiaMode::kArcade, {"111.111...."}, 360, 4},
+    {"a column of the task colour is no task", DiaMode::kArcade, {"1..", "1..", "1.."}, 30, 5},
+    {"MAMMUT pays nothing for the pattern", DiaMode::kMammut, {"111.111...."}, 60, 5},
+};
+
+TEST_F(ClearingTest, TheTaskPatternPaysOncePerWaveInArcadeOnly) {
+  for (const TaskCase& c : kTaskCases) {
+    SCOPED_TRACE(c.what);
+    Build(c.mode);
+    m().vars.Score = 0;
+    std::vector<std::string> well;
+    for (const std::string& row : c.well) well.push_back(row + std::string(11 - row.size(), '.'));
+    PutWell(well);
+    dia::ClearMatches(m(), s(), g());
+    EXPECT_EQ(m().vars.Score, c.score);
+    EXPECT_EQ(g().task.TasksLeft, c.tasks_left);
+  }
+}
+
+// A well full of one colour: every line of every pass is one run, 846 entries
+// in all, and every one of them bursts and scores.
+TEST_F(ClearingTest, AWellFullOfOneColourScoresEveryEntry) {
+  Build(DiaMode::kMammut);
+  PutWell(std::vector<std::string>(dia::kRows, std::string(dia::kColumns, '2')));
+  const dia::WaveResult w = dia::RunWave(m(), s(), g());
+  EXPECT_EQ(w.entries, 846);
+  EXPECT_EQ(dia::MostMatchEntries(), 846u);
+  EXPECT_EQ(m().vars.Score, 8460);
+  EXPECT_EQ(Well(), std::vector<std::string>(dia::kRows, std::string(dia::kColumns, '.')));
+  EXPECT_EQ(TopLeftText(2), std::string(2, '\0')) << "no failure was reported";
+}
+
+// A list that cannot take an entry is a run-time failure of the game: its
+// number and step are shown at the top left and the wave goes on with the
+// entries it has.
+TEST_F(ClearingTest, AnEntryBeyondTheListIsReportedAndTheGameGoesOn) {
+  Build(DiaMode::kMammut);
+  g().matches = dia::MatchList(3);
+  PutWell({"2222......."});
+  dia::RunWave(m(), s(), g());
+  EXPECT_EQ(TopLeftText(5), " 9 40");
+  EXPECT_EQ(m().vars.Score, 30);
+  EXPECT_EQ(Well(1), std::vector<std::string>{"...2......."});
+}
+
+}  // namespace
+}  // namespace keltar::testing

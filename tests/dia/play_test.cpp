@@ -1,0 +1,117 @@
+#include "dia/play.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dia_fixture.h"
+
+namespace keltar::testing {
+namespace {
+
+using dia::DiaMode;
+
+// Thrown by a hook to stop the game where it is.
+struct StopGame {};
+
+class PlayTest : public WellTest {
+ protected:
+  void Press(double at, char c) {
+    p_.PressAt(at, Keystroke::Ordinary(static_cast<unsigned char>(c)));
+  }
+  void Press(double at, int scan_code) { p_.PressAt(at, Keystroke::Extended(scan_code)); }
+  void At(double t, std::function<void()> look) { p_.At(t, std::move(look)); }
+  // Plays until the game ends (true) or a hook stops it at `stop` (false).
+  bool Play(double stop) {
+    p_.At(stop, [] { throw StopGame{}; });
+    try {
+      dia::PlayDia(m(), s(), g());
+      return true;
+    } catch (const StopGame&) {
+      return false;
+    }
+  }
+};
+
+// Only the code of a key counts: a capital P has the Down arrow's scan code
+// and turns the column; a capital S is no key of the game; lower-case s and
+// p switch the sound and pause.
+TEST_F(PlayTest, KeysActByTheirCode) {
+  Build(DiaMode::kMammut);
+  dia::FallingColumn before;
+  At(0.5, [&] { before = g().column; });
+  Press(0.6, 'P');
+  At(0.7, [&] {
+    EXPECT_FALSE(g().paused);
+    EXPECT_EQ(g().column.top, before.bottom);
+    EXPECT_EQ(g().column.middle, before.top);
+  });
+  Press(0.8, 'S');
+  At(0.9, [&] { EXPECT_EQ(m().vars.SoundOn, 1); });
+  Press(1.0, 's');
+  At(1.1, [&] {
+    EXPECT_EQ(m().vars.SoundOn, 0);
+    EXPECT_TRUE(ShowsLabel(536, 330, "ON "));
+  });
+  int paused_y = 0;
+  Press(1.2, 'p');
+  At(1.3, [&] {
+    EXPECT_TRUE(g().paused);
+    EXPECT_TRUE(ShowsLabel(536, 350, "OFF"));
+    paused_y = g().column.Y;
+  });
+  Press(2.0, 'p');
+  At(1.9, [&] { EXPECT_EQ(g().column.Y, paused_y) << "the column stands still"; });
+  At(2.2, [&] {
+    EXPECT_FALSE(g().paused);
+    EXPECT_TRUE(ShowsLabel(536, 350, "ON "));
+    EXPECT_GT(g().column.Y, paused_y);
+  });
+  Press(2.3, scan::kLeft);
+  Press(2.4, '4');
+  Press(2.5, '6');
+  At(2.6, [&] { EXPECT_EQ(g().column.X, dia::CellX(4)); });
+  EXPECT_FALSE(Play(2.7));
+}
+
+// RETURN drops the column at once; the landing clears a row laid before, and
+// keys typed while it is cleared do not move the next column.
+TEST_F(PlayTest, QuickDropAndTheKeysOfALanding) {
+  Build(DiaMode::kMammut);
+  PutWell({"333........"});
+  Press(0.5, char(key::kEnter));
+  for (double t = 0.52; t < 0.7; t += 0.04) Press(t, scan::kLeft);
+  At(0.51, [&] {
+    EXPECT_NE(Cell(5, 16), '.') << "dropped at once";
+    EXPECT_NE(Cell(0, 16), '3') << "bursting";
+    EXPECT_EQ(m().vars.Score, 0);
+  });
+  At(1.5, [&] {
+    EXPECT_EQ(m().vars.Score, 30);
+    EXPECT_EQ(Well(1)[0].substr(0, 5), ".....");
+    EXPECT_NE(Cell(5, 14), '.');
+    EXPECT_EQ(g().column.X, dia::kSpawnX);
+    EXPECT_TRUE(g().falling);
+  });
+  EXPECT_FALSE(Play(1.6));
+}
+
+// ESC asks BREAK / CONTINUE GAME: other keys wait, y goes on, n ends the
+// game at once without the highscore table.
+TEST_F(PlayTest, TheBreakDialog) {
+  Build(DiaMode::kArcade);
+  Press(0.5, char(key::kEsc));
+  Press(2.0, 'x');
+  int y = 0;
+  At(2.5, [&] { y = g().column.Y; });
+  Press(3.0, 'Y');
+  At(5.0, [&] { EXPECT_GT(g().column.Y, y) << "the game goes on"; });
+  Press(5.1, char(key::kEsc));
+  Press(7.0, 'n');
+  EXPECT_TRUE(Play(20));
+  EXPECT_LT(p_.Now(), 9.0);
+  EXPECT_TRUE(g().ended);
+}
+
+}  // namespace
+}  // namespace keltar::testing
