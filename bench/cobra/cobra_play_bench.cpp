@@ -1,0 +1,255 @@
+// A scripted KELTAR-COBRA game in a real window: the whole program on the
+// SDL back end, entered from the main menu (PLAY EASY, round 1), steered
+// pass by pass along the ways the data generator's solver finds through the
+// committed boxes, for a minute of play; then ESC, "N", and the program
+// ends from the main menu. Run it in a directory holding the data files,
+// under a display (bench/cobra_play.sh starts it under Xvfb).
+//
+// It reports the processor time the program used during the minute (all
+// threads, as a share of one core), its peak resident memory, the frames
+// the back end presented per second, and the pace of the play loop on the
+// real clock against the nominal Delay 20 per pass (the step click sounds
+// during the next wait) and Delay 21 per moving pass with the clicks off
+// (the second half of the rounds is played with the clicks switched off).
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/console_font.h"
+#include "platform/sdl_platform.h"
+#include "shell/startup.h"
+#include "tools/datagen/cobra_rules.h"
+#include "tools/datagen/cobra_solver.h"
+
+namespace {
+
+using keltar::Keystroke;
+
+constexpr double kPlaySeconds = 60;
+constexpr int kClicksOffFromRound = 6;
+constexpr double kPass = 20.0 / 300, kClickOffExtra = 1.0 / 300;  // tempo 5
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+long PeakRssKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+struct Round {
+  std::vector<int> requests;  // one direction per pass
+  std::vector<bool> moved;    // whether the snake moves in that pass
+};
+
+// The solver's way through each committed box, and which of its passes move
+// the snake (by the model of the rules).
+std::vector<Round> Ways(const std::string& level_file, int rounds) {
+  std::ifstream in(level_file, std::ios::binary);
+  const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<Round> out;
+  for (int n = 1; n <= rounds && std::size_t(n) * 225 <= all.size(); ++n) {
+    const auto box =
+        keltar::datagen::CobraRound::FromRecord(all.substr(std::size_t(n - 1) * 225, 225));
+    const auto way = keltar::datagen::SolveCobraRound(box);
+    if (!way) break;
+    Round r{*way, {}};
+    std::vector<int> prefix;
+    auto head = [&] {
+      const auto o = keltar::datagen::PlayCobraLife(box, prefix);
+      return std::pair(o.head_column * 100 + o.head_row, o.length);
+    };
+    auto before = head();
+    for (int req : *way) {
+      prefix.push_back(req);
+      const auto after = head();
+      r.moved.push_back(after != before);
+      before = after;
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+class BenchPlatform : public keltar::Platform {
+ public:
+  BenchPlatform(keltar::SdlPlatform& inner, std::vector<Round> rounds)
+      : inner_(inner), rounds_(std::move(rounds)) {}
+
+  bool OpenDisplay() override { return inner_.OpenDisplay(); }
+  void CloseDisplay() override { inner_.CloseDisplay(); }
+  bool Present(const keltar::FrameView& f) override {
+    const bool shown = inner_.Present(f);
+    if (shown && phase_ == Phase::kPlay) ++presents_;
+    return shown;
+  }
+  double PresentWaitSeconds() const override { return inner_.PresentWaitSeconds(); }
+  double Now() const override { return inner_.Now(); }
+  double TimeOfDay() const override { return inner_.TimeOfDay(); }
+  void SleepUntil(double t) override { inner_.SleepUntil(t); }
+  void IdleUntil(double t) override { inner_.IdleUntil(t); }
+  void StartTone(double hz, double s) override { inner_.StartTone(hz, s); }
+  void ClearTextScreen() override { inner_.ClearTextScreen(); }
+  void WriteText(int row, int column, std::string_view t) override {
+    inner_.WriteText(row, column, t);
+  }
+
+  std::optional<Keystroke> PollKeystroke() override {
+    const auto real = inner_.PollKeystroke();  // the window keeps its events
+    (void)real;
+    const double now = Now();
+    if (t0_ < 0) t0_ = now;
+    switch (phase_) {
+      case Phase::kMenu:
+        return Timed(now, {{4.0, Ext(80)}, {4.6, Ord(13)}, {5.2, Ord(13)}, {5.8, Ord(13)}},
+                     Phase::kPlay);
+      case Phase::kPlay:
+        return Pass(now);
+      case Phase::kEnd:
+        return Timed(now, {{0.5, Ord('n')}, {1.5, Ord(27)}, {2.1, Ord(13)}}, Phase::kDone);
+      case Phase::kDone:
+        break;
+    }
+    return std::nullopt;
+  }
+
+  void Report(std::FILE* out) const {
+    const double seconds = play_end_ - play_start_;
+    std::fprintf(out, "played %.1f s: %d rounds finished, %d passes\n", seconds, rounds_done_,
+                 passes_);
+    std::fprintf(out, "CPU: %.2f %% of one core over the play (%.2f s of processor time)\n",
+                 100 * cpu_ / seconds, cpu_);
+    std::fprintf(out, "peak resident memory: %.1f MB (VmHWM)\n", double(PeakRssKb()) / 1024);
+    std::fprintf(out, "frames presented: %.1f per second (%d in all)\n", presents_ / seconds,
+                 presents_);
+    for (int off = 0; off < 2; ++off) {
+      const Pace& p = pace_[off];
+      if (p.passes == 0) continue;
+      std::fprintf(out,
+                   "pace, clicks %s: %d passes (%d moving) took %.4f s, nominal %.4f s: %+.3f %%\n",
+                   off ? "off" : "on ", p.passes, p.moving, p.measured, p.nominal,
+                   100 * (p.measured / p.nominal - 1));
+    }
+  }
+
+ private:
+  enum class Phase { kMenu, kPlay, kEnd, kDone };
+  struct Timed_ {
+    double after;  // seconds after the phase began
+    Keystroke key;
+  };
+  struct Pace {
+    int passes = 0, moving = 0;
+    double measured = 0, nominal = 0;
+  };
+  static Keystroke Ord(int c) { return Keystroke::Ordinary(c); }
+  static Keystroke Ext(int c) { return Keystroke::Extended(c); }
+
+  std::optional<Keystroke> Timed(double now, std::initializer_list<Timed_> keys, Phase next) {
+    if (next_key_ >= keys.size()) return std::nullopt;
+    const Timed_& k = keys.begin()[next_key_];
+    if (now - t0_ < k.after) return std::nullopt;
+    if (++next_key_ == keys.size()) {
+      phase_ = next;
+      next_key_ = 0;
+      t0_ = -1;
+    }
+    return k.key;
+  }
+
+  // One pass of the play loop polls once.
+  std::optional<Keystroke> Pass(double now) {
+    if (play_start_ < 0) {
+      play_start_ = now;
+      cpu_ = CpuSeconds();
+    }
+    if (now - play_start_ >= kPlaySeconds || round_ >= rounds_.size()) {
+      play_end_ = now;
+      cpu_ = CpuSeconds() - cpu_;
+      phase_ = Phase::kEnd;
+      t0_ = now;
+      return Ord(27);
+    }
+    const bool clicks_off = round_ + 1 >= std::size_t(kClicksOffFromRound);
+    // The pass before this one lasted from last_ to now: count it when it
+    // was a pass of the same round.
+    if (last_pass_ >= 0) {
+      Pace& p = pace_[clicks_off];
+      p.passes += 1;
+      p.moving += last_moved_;
+      p.measured += now - last_;
+      p.nominal += kPass + (clicks_off && last_moved_ ? kClickOffExtra : 0);
+    }
+    ++passes_;
+    last_ = now;
+    if (clicks_off && !switched_) {
+      // The "s" pass: the snake waits, the clicks go off.
+      switched_ = true;
+      last_pass_ = pass_;
+      last_moved_ = false;
+      return Ord('s');
+    }
+    const Round& r = rounds_[round_];
+    const int request = r.requests[pass_];
+    last_moved_ = r.moved[pass_];
+    last_pass_ = pass_;
+    if (++pass_ == r.requests.size()) {
+      // The round is complete before the next poll: the retraction and the
+      // next box lie between, so the pace starts again with its first pass.
+      ++round_;
+      ++rounds_done_;
+      pass_ = 0;
+      last_pass_ = -1;
+    }
+    return Ord('0' + request);
+  }
+
+  keltar::SdlPlatform& inner_;
+  std::vector<Round> rounds_;
+  Phase phase_ = Phase::kMenu;
+  double t0_ = -1;
+  std::size_t next_key_ = 0;
+  std::size_t round_ = 0, pass_ = 0;
+  long last_pass_ = -1;
+  bool last_moved_ = false, switched_ = false;
+  double last_ = 0;
+  double play_start_ = -1, play_end_ = -1, cpu_ = 0;
+  int passes_ = 0, rounds_done_ = 0, presents_ = 0;
+  Pace pace_[2];
+};
+
+}  // namespace
+
+int main() {
+  auto font = keltar::LoadConsoleFont();
+  if (!font) {
+    std::fprintf(stderr, "cobra_play_bench: no console font\n");
+    return 1;
+  }
+  auto ways = Ways("KELTA1-C.PQ", 40);
+  if (ways.size() < 2) {
+    std::fprintf(stderr, "cobra_play_bench: no level file with solvable boxes here\n");
+    return 1;
+  }
+  keltar::SdlPlatform sdl;
+  BenchPlatform platform(sdl, std::move(ways));
+  const int status = keltar::RunKeltar(platform, *font, ".");
+  platform.Report(stdout);
+  if (std::FILE* f = std::fopen("cobra_play_bench.txt", "w")) {
+    platform.Report(f);
+    std::fclose(f);
+  }
+  return status;
+}
