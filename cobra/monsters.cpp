@@ -45,7 +45,7 @@ void StepMonsterAnimation(Machine& m, int monsters_left) {
   for (int i = 1; i <= monsters_left; ++i) {
     std::int16_t& phase = t.monster_phase.at(std::size_t(i));
     phase = std::int16_t(phase + 1);
-    if (phase > kLastPhase) phase = 1;
+    if (phase == kLastPhase + 1) phase = 1;
     m.display.CopyBlock(kMonsterFrameX.at(std::size_t(phase)), kMonsterFrameY,
                         t.monster_x.at(std::size_t(i)), t.monster_y.at(std::size_t(i)), kPieceBytes,
                         kCell);

@@ -156,3 +156,32 @@ TEST_F(PlayTest, ATestPlayEndsAtTheFirstLostLifeOrCompletedRoundOrEsc) {
 
 }  // namespace
 }  // namespace keltar::testing
+
+namespace keltar::testing {
+namespace {
+
+TEST_F(PlayTest, ARunTimeFailureIsReportedAtTheTopLeftAndTheGameGoesOn) {
+  for (auto& glyph : font_.glyphs) glyph.fill(0xFF);
+  UseBoxes({Box({"", "", "", "M"})});
+  m().vars.PlayMode = 1;
+  int round = 1;
+  KeyAt(0, '2');
+  // A monster phase beyond the frame table: the next animation step fails.
+  At(0.2, [&] { m().tables.monster_phase[1] = 40; });
+  int report = 0;
+  std::pair<int, int> head_then;
+  At(0.7, [&] {
+    // Six character cells of the report, all set in this font.
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 48; ++x) report += m().display.ReadPixel(x, y) == 15;
+    head_then = Head();
+  });
+  StopAt(1.0);
+  EXPECT_FALSE(Play(round));
+  EXPECT_EQ(report, 48 * 16);  // " 9 400": an index outside a table, in the play loop
+  EXPECT_GT(Head().second, head_then.second);
+  EXPECT_EQ(m().vars.Lives, 3);
+}
+
+}  // namespace
+}  // namespace keltar::testing
