@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace catalog {
@@ -295,27 +296,34 @@ constexpr char32_t UnicodeFromCp437(unsigned char code) {
   return kCp437ToUnicode[code];
 }
 
+// The nearest ASCII character of a code, for terminals that can show no
+// more: letters without their accents, '-', '=', '|' and '+' for lines and
+// corners, '#' and ':' for blocks and shades, something alike for the rest.
+constexpr char AsciiFromCp437(unsigned char code) {
+  constexpr std::string_view kLow = " oo*****#o#mfdd*><|!PS-|^v><L-^v";
+  constexpr std::string_view kHigh =
+      "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"   // 0x80
+      "aiounNao?--%%!<>::#|++++++|+++++"   // 0xA0
+      "++++-++++++++=+++++++++++++#####"   // 0xC0
+      "asGpSsutFTOd8fen=+><()-~o..vn2# ";  // 0xE0
+  static_assert(kLow.size() == 32 && kHigh.size() == 128);
+  if (code < 0x20) return kLow[code];
+  if (code == 0x7F) return '^';  // the house
+  if (code < 0x80) return static_cast<char>(code);
+  return kHigh[code - 0x80];
+}
+
 namespace cp437_detail {
 
-// A UTF-8 string literal usable as a template argument.
-template <std::size_t N>
-struct Utf8Literal {
-  char bytes[N]{};
-  consteval Utf8Literal(const char (&text)[N]) {
-    for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
-  }
-  static constexpr std::size_t kLength = N - 1;  // without the terminating zero
-};
-
-// Decodes the code point that starts at bytes[i] and advances i past it.
-template <std::size_t N>
-consteval char32_t NextCodePoint(const Utf8Literal<N>& text, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text.bytes[k]); };
-  const unsigned char lead = byte(i);
+// Decodes the UTF-8 code point that starts at text[i] and advances i past it;
+// -1 for a malformed sequence (i then moves on by one byte).
+constexpr long NextCodePoint(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i++);
   int extra = 0;
   char32_t cp = 0;
   if (lead < 0x80) {
-    cp = lead;
+    return lead;
   } else if ((lead & 0xE0) == 0xC0) {
     cp = lead & 0x1F;
     extra = 1;
@@ -326,32 +334,46 @@ consteval char32_t NextCodePoint(const Utf8Literal<N>& text, std::size_t& i) {
     cp = lead & 0x07;
     extra = 3;
   } else {
-    throw "invalid UTF-8 in a CP437 text";
+    return -1;
   }
-  ++i;
+  const std::size_t after_lead = i;
   for (int k = 0; k < extra; ++k, ++i) {
-    if (i >= Utf8Literal<N>::kLength || (byte(i) & 0xC0) != 0x80) {
-      throw "invalid UTF-8 in a CP437 text";
+    if (i >= text.size() || (byte(i) & 0xC0) != 0x80) {
+      i = after_lead;
+      return -1;
     }
     cp = (cp << 6) | (byte(i) & 0x3F);
   }
-  return cp;
+  return static_cast<long>(cp);
 }
 
-consteval unsigned char Cp437FromCodePoint(char32_t cp) {
-  if (cp < 0x80) return static_cast<unsigned char>(cp);  // ASCII, control codes included
+// The CP437 code of a character; -1 when code page 437 has none.
+constexpr int Cp437FromCodePoint(long cp) {
+  if (cp >= 0 && cp < 0x80) return static_cast<int>(cp);  // ASCII, control codes included
   for (int code = 0; code < 256; ++code) {
     if (code >= 0x20 && code < 0x7F) continue;  // ASCII was handled above
     if (code == 0 || code == 0xFF) continue;    // both show as blanks; a blank is 0x20
-    if (kCp437ToUnicode[code] == cp) return static_cast<unsigned char>(code);
+    if (static_cast<long>(kCp437ToUnicode[code]) == cp) return code;
   }
-  throw "character without a code in code page 437";
+  return -1;
 }
+
+// A UTF-8 string literal usable as a template argument.
+template <std::size_t N>
+struct Utf8Literal {
+  char bytes[N]{};
+  consteval Utf8Literal(const char (&text)[N]) {
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
+  }
+  consteval std::string_view View() const { return {bytes, N - 1}; }  // without the zero
+};
 
 template <Utf8Literal S>
 consteval std::size_t CodePointCount() {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < S.kLength; ++count) NextCodePoint(S, i);
+  for (std::size_t i = 0; i < S.View().size(); ++count) {
+    if (NextCodePoint(S.View(), i) < 0) throw "invalid UTF-8 in a CP437 text";
+  }
   return count;
 }
 
@@ -359,7 +381,11 @@ template <Utf8Literal S>
 consteval auto Encode() {
   std::array<char, CodePointCount<S>()> out{};
   std::size_t i = 0;
-  for (char& c : out) c = static_cast<char>(Cp437FromCodePoint(NextCodePoint(S, i)));
+  for (char& c : out) {
+    const int code = Cp437FromCodePoint(NextCodePoint(S.View(), i));
+    if (code < 0) throw "character without a code in code page 437";
+    c = static_cast<char>(code);
+  }
   return out;
 }
 
@@ -367,6 +393,36 @@ template <Utf8Literal S>
 inline constexpr auto kEncoded = Encode<S>();
 
 }  // namespace cp437_detail
+
+// CP437 text as UTF-8.
+inline std::string Utf8FromCp437(std::string_view cp437) {
+  std::string out;
+  for (char c : cp437) {
+    const char32_t u = UnicodeFromCp437(static_cast<unsigned char>(c));
+    if (u < 0x80) {
+      out += static_cast<char>(u);
+    } else if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+// UTF-8 text (a file name, a command's answer) as CP437; characters without
+// a code, and malformed bytes, become '?'.
+inline std::string Cp437FromUtf8(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const int code = cp437_detail::Cp437FromCodePoint(cp437_detail::NextCodePoint(utf8, i));
+    out += code < 0 ? '?' : static_cast<char>(code);
+  }
+  return out;
+}
 
 inline namespace literals {
 

@@ -1,16 +1,16 @@
 // catalog: shows the built-in dealer and price catalog of Torvax Software on
 // the terminal, scrolls it, jumps to its regions and prints it.
 //
-// The printer is the device or file named by CATALOG_PRINTER, /dev/lp0 when
-// that is unset or empty. Exit status 0 after Esc; 1 when the terminal cannot
-// be used or a printout fails; after Ctrl+C, SIGTERM, SIGHUP or SIGQUIT the
-// terminal is restored and the program ends by that signal.
+// Exit status 0 after Esc; 1 when the terminal cannot be used or a printout
+// fails; 2 for an argument other than --help. After Ctrl+C, SIGTERM, SIGHUP or
+// SIGQUIT the terminal is restored and the program ends by that signal. Why
+// the printer was not ready is told on standard error at the end.
 
 #include <unistd.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -18,40 +18,52 @@
 #include "document.h"
 #include "ncurses_screen.h"
 #include "printer.h"
+#include "stop_request.h"
 #include "viewer.h"
 
 namespace {
 
-volatile std::sig_atomic_t g_stop_signal = 0;
+constexpr char kUsage[] = "usage: catalog [--help]\n";
 
-extern "C" void OnStopSignal(int signal_number) {
-  g_stop_signal = signal_number;
-}
-
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// The handlers only note the signal; the key loop and the printer see it,
-// return, and the terminal is restored before the program ends. They do not
-// restart system calls, so a wait for a key or a write is cut short.
-void InstallSignalHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
-  for (int signal_number : kStopSignals) sigaction(signal_number, &action, nullptr);
-  // A printer pipe whose reader went away gives a write error, not an end.
-  std::signal(SIGPIPE, SIG_IGN);
-}
-
-int EndBySignal(int signal_number) {
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
-  return 128 + signal_number;
-}
+constexpr char kHelp[] =
+    "usage: catalog [--help]\n"
+    "\n"
+    "Shows the dealer and price catalog of Torvax Software in the terminal\n"
+    "(at least 80 x 24 characters).\n"
+    "\n"
+    "Keys:\n"
+    "  Up, Down             scroll by one line (a typed H and P do the same)\n"
+    "  Page Up, Page Down   scroll by one page\n"
+    "  Home, End            go to the first and the last page\n"
+    "  F7 (or A)            open the menu of regions; Up, Down and Enter choose\n"
+    "                       one, Esc closes the menu\n"
+    "  p                    print the catalog\n"
+    "  Esc                  leave\n"
+    "\n"
+    "Printer settings (environment):\n"
+    "  CATALOG_PRINTER=PATH      print into a file (created or replaced), or on a\n"
+    "                            printer device such as /dev/usb/lp0, or a FIFO\n"
+    "  CATALOG_PRINTER='|CMD'    pipe the printout into the shell command CMD,\n"
+    "                            for instance '|lp -d office' or '|cat > cat.txt'\n"
+    "  (not set)                 /dev/lp0 when it exists, else the lp command of\n"
+    "                            CUPS when it is installed\n"
+    "  CATALOG_PRINTER_ENCODING  cp437 (the default): code page 437 with CR LF line\n"
+    "                            ends, as a line printer takes it; utf-8: UTF-8 with\n"
+    "                            LF line ends, for CUPS and for reading the file\n"
+    "\n"
+    "When the printer is not ready, the reason is told when catalog ends.\n";
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   std::setlocale(LC_ALL, "");
 
   catalog::Document document;
@@ -62,37 +74,43 @@ int main() {
     return 1;
   }
 
-  InstallSignalHandlers();
-  catalog::NcursesScreen terminal(&g_stop_signal);
+  catalog::StopRequest stop;
+  catalog::RouteStopSignals(stop);
+  catalog::NcursesScreen terminal(stop);
+  catalog::SystemPrinter printer(catalog::PrinterSettings::FromEnvironment(), &stop);
+  catalog::Viewer::Outcome outcome = catalog::Viewer::Outcome::kInputEnded;
+  std::string print_error;
   try {
     std::string error;
     if (!terminal.Open(&error)) {
       std::fprintf(stderr, "catalog: %s\n", error.c_str());
       return 1;
     }
-    catalog::FilePrinter printer(catalog::FilePrinter::PathFromEnvironment(),
-                                 [] { return g_stop_signal != 0; });
     catalog::Viewer viewer(document, terminal, terminal, printer);
     viewer.Start();
-    const catalog::Viewer::Outcome outcome = viewer.Run();
+    outcome = viewer.Run();
+    print_error = viewer.PrintError();
     terminal.Close();
-
-    if (g_stop_signal != 0) return EndBySignal(g_stop_signal);
-    switch (outcome) {
-      case catalog::Viewer::Outcome::kLeft:
-        return 0;
-      case catalog::Viewer::Outcome::kInputEnded:
-        std::fprintf(stderr, "catalog: the keyboard input has ended\n");
-        return 1;
-      case catalog::Viewer::Outcome::kPrintFailed:
-        std::fprintf(stderr, "catalog: the catalog could not be printed: %s\n",
-                     viewer.PrintError().c_str());
-        return 1;
-    }
-    return 1;
   } catch (const std::exception& e) {
     terminal.Close();
     std::fprintf(stderr, "catalog: %s\n", e.what());
     return 1;
   }
+
+  if (outcome == catalog::Viewer::Outcome::kPrintFailed) {
+    std::fprintf(stderr, "catalog: the catalog could not be printed: %s\n", print_error.c_str());
+  } else if (!printer.Error().empty()) {
+    std::fprintf(stderr, "catalog: printer not ready: %s\n", printer.Error().c_str());
+  }
+  if (stop.Requested()) catalog::EndBySignal(stop.Signal());
+  switch (outcome) {
+    case catalog::Viewer::Outcome::kLeft:
+      return 0;
+    case catalog::Viewer::Outcome::kInputEnded:
+      std::fprintf(stderr, "catalog: the keyboard input has ended\n");
+      return 1;
+    case catalog::Viewer::Outcome::kPrintFailed:
+      return 1;
+  }
+  return 1;
 }

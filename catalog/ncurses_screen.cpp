@@ -2,11 +2,17 @@
 
 #include <langinfo.h>
 #include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
@@ -18,10 +24,10 @@ namespace catalog {
 namespace {
 
 // Short enough for the smallest terminals people use.
-constexpr char kTooSmallNotice[] = "catalog: please make the terminal at least 80 x 25";
+constexpr char kTooSmallNotice[] = "catalog: please make the terminal at least 80 x 24";
+constexpr int kLeastRows = kScreenRows - 1;  // row 25 is blank
 
-// Keys the viewer has no use for; any code outside its table will do.
-constexpr int kOtherKey = 0x100;
+constexpr int kEsc = 0x1B;
 
 int Translate(int key) {
   switch (key) {
@@ -31,13 +37,29 @@ int Translate(int key) {
       return kKeyDown;
     case KEY_F(7):
       return kKeyF7;
+    case KEY_PPAGE:
+      return kKeyPageUp;
+    case KEY_NPAGE:
+      return kKeyPageDown;
+    case KEY_HOME:
+    case KEY_A1:  // the keypad's 7
+      return kKeyHome;
+    case KEY_END:
+    case KEY_C1:  // the keypad's 1
+      return kKeyEnd;
     case KEY_ENTER:
     case '\r':
     case '\n':
       return kKeyEnter;
     default:
-      return key >= 0 && key <= 0xFF ? key : kOtherKey;
+      return key >= 0 && key <= 0xFF ? key : kKeyOther;
   }
+}
+
+// Whether the terminal description has a string capability.
+bool HasString(const char* name) {
+  const char* value = tigetstr(name);
+  return value != nullptr && value != reinterpret_cast<const char*>(-1);
 }
 
 // Line and block characters for terminals whose character set has no
@@ -100,8 +122,7 @@ bool Representable(wchar_t c) {
 
 }  // namespace
 
-NcursesScreen::NcursesScreen(const volatile std::sig_atomic_t* stop_signal)
-    : stop_signal_(stop_signal) {}
+NcursesScreen::NcursesScreen(const StopRequest& stop) : stop_(stop) {}
 
 NcursesScreen::~NcursesScreen() {
   Close();
@@ -109,14 +130,36 @@ NcursesScreen::~NcursesScreen() {
 
 bool NcursesScreen::Open(std::string* error) {
   if (screen_ != nullptr) return true;
+
+  // Look the terminal up before taking it over, so that a refusal leaves it
+  // untouched.
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    *error = "TERM is not set; it names the type of terminal to draw on";
+    return false;
+  }
+  int found = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &found) != OK) {
+    *error = found < 0 ? "cannot find the terminal descriptions (terminfo)"
+                       : "the terminal type \"" + std::string(term) + "\" is not known here";
+    return false;
+  }
+  const bool addressable = HasString("cup");
+  del_curterm(cur_term);
+  if (!addressable) {
+    *error = "the terminal type \"" + std::string(term) +
+             "\" cannot place the cursor; run catalog in a full-screen terminal";
+    return false;
+  }
+
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
-    *error = "cannot use this terminal (is TERM set?)";
+    *error = "cannot use the terminal type \"" + std::string(term) + "\"";
     return false;
   }
   set_term(screen_);
   if (!LargeEnough()) {
-    *error = "needs a terminal of at least 80 x 25 characters; this one has " +
+    *error = "needs a terminal of at least 80 x 24 characters; this one has " +
              std::to_string(COLS) + " x " + std::to_string(LINES);
     endwin();
     delscreen(screen_);
@@ -131,7 +174,12 @@ bool NcursesScreen::Open(std::string* error) {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  set_escdelay(25);  // Esc acts at once instead of after ncurses' default second
+  // ncurses waits only briefly for the rest of a sequence it knows; what it
+  // does not take, EscapeKeys waits for a little longer. A lone Esc thus
+  // acts after about an eighth of a second instead of ncurses' default second.
+  set_escdelay(25);
+  LearnKeySequences();
+  short_ = LINES < kScreenRows;
 
   ChooseColourMode();
   if (mode_ != ColourMode::kNone) {
@@ -148,6 +196,7 @@ void NcursesScreen::Close() {
   if (!redefined_.empty()) StandardColours();
   if (cursor_hidden_) SetCursorVisible(true);
   refresh();
+  DrainInput();
   endwin();
   delscreen(screen_);
   screen_ = nullptr;
@@ -155,7 +204,22 @@ void NcursesScreen::Close() {
 }
 
 bool NcursesScreen::LargeEnough() const {
-  return LINES >= kScreenRows && COLS >= kScreenColumns;
+  return LINES >= kLeastRows && COLS >= kScreenColumns;
+}
+
+// The terminal description's own strings for the viewer's keys, besides the
+// common forms EscapeKeys knows anyway.
+void NcursesScreen::LearnKeySequences() {
+  struct Capability {
+    const char* name;
+    int code;
+  };
+  const Capability keys[] = {{"kcuu1", kKeyUp},   {"kcud1", kKeyDown},   {"kf7", kKeyF7},
+                             {"kpp", kKeyPageUp}, {"knp", kKeyPageDown}, {"khome", kKeyHome},
+                             {"kend", kKeyEnd}};
+  for (const Capability& key : keys) {
+    if (HasString(key.name)) escape_keys_.Add(tigetstr(key.name), key.code);
+  }
 }
 
 void NcursesScreen::ChooseColourMode() {
@@ -192,7 +256,18 @@ short NcursesScreen::PairFor(short foreground, short background) {
   return next_pair_++;
 }
 
-void NcursesScreen::Draw(int row, int column) {
+// Which row the terminal's line shows (both from 1): its own, but on a
+// short terminal the last line shows row 25 while that is not blank.
+int NcursesScreen::RowOnLine(int line) const {
+  if (!short_ || line != kLeastRows) return line;
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const Cell& cell = cells_[(kScreenRows - 1) * kScreenColumns + column - 1];
+    if (cell.code != ' ' || cell.background != 0) return kScreenRows;
+  }
+  return line;
+}
+
+void NcursesScreen::Draw(int row, int column, int line) {
   const Cell& cell = cells_[(row - 1) * kScreenColumns + column - 1];
   attr_t attributes = A_NORMAL;
   short pair = 0;
@@ -216,26 +291,35 @@ void NcursesScreen::Draw(int row, int column) {
       getcchar(substitute, wide, &substitute_attributes, &substitute_pair, nullptr);
       setcchar(&shown, wide, attributes | (substitute_attributes & A_ALTCHARSET), pair, nullptr);
     } else {
-      text[0] = L'?';
+      text[0] = static_cast<wchar_t>(AsciiFromCp437(cell.code));
       setcchar(&shown, text, attributes, pair, nullptr);
     }
   } else {
     setcchar(&shown, text, attributes, pair, nullptr);
   }
-  mvadd_wch(row - 1, column - 1, &shown);
+  mvadd_wch(line - 1, column - 1, &shown);
+}
+
+void NcursesScreen::DrawLine(int line) {
+  const int row = RowOnLine(line);
+  for (int column = 1; column <= kScreenColumns; ++column) Draw(row, column, line);
 }
 
 void NcursesScreen::DrawAll() {
   if (too_small_) return;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) Draw(row, column);
-  }
+  for (int line = 1; line <= std::min(LINES, kScreenRows); ++line) DrawLine(line);
+  last_line_stale_ = false;
 }
 
 void NcursesScreen::Put(int row, int column, Cell cell) {
   if (row < 1 || row > kScreenRows || column < 1 || column > kScreenColumns) return;
   cells_[(row - 1) * kScreenColumns + column - 1] = cell;
-  if (screen_ != nullptr && !too_small_) Draw(row, column);
+  if (screen_ == nullptr || too_small_) return;
+  if (short_ && row >= kLeastRows) {
+    last_line_stale_ = true;  // drawn at the flush, when row 25 is complete
+  } else {
+    Draw(row, column, row);
+  }
 }
 
 Cell NcursesScreen::At(int row, int column) const {
@@ -317,10 +401,14 @@ void NcursesScreen::StandardColours() {
 }
 
 void NcursesScreen::Flush() {
-  if (screen_ != nullptr) refresh();
+  if (screen_ == nullptr) return;
+  if (last_line_stale_ && !too_small_) DrawLine(kLeastRows);
+  last_line_stale_ = false;
+  refresh();
 }
 
 void NcursesScreen::HandleResize() {
+  short_ = LINES < kScreenRows;
   if (!LargeEnough()) {
     too_small_ = true;
     erase();
@@ -336,27 +424,84 @@ void NcursesScreen::HandleResize() {
   refresh();
 }
 
-int NcursesScreen::ReadCode() {
-  if (screen_ == nullptr) return kNoMoreKeys;
-  int interruptions = 0;
+// The next byte, or key that ncurses has decoded, by the deadline: kTimedOut
+// when it has passed, kNoMoreKeys when the input has ended or a stop is
+// requested. Size changes are dealt with on the way.
+int NcursesScreen::ReadInput(std::optional<Clock::time_point> deadline) {
+  bool readable = false;
   for (;;) {
-    if (Stopping()) return kNoMoreKeys;
-    errno = 0;
+    if (screen_ == nullptr || Stopping()) return kNoMoreKeys;
+    wtimeout(stdscr, 0);
     const int key = wgetch(stdscr);
-    if (key == ERR) {
-      // A handled signal interrupts the wait; anything else means the input is gone.
-      if (Stopping()) return kNoMoreKeys;
-      if (errno == EINTR && ++interruptions < 100) continue;
-      return kNoMoreKeys;
-    }
     if (key == KEY_RESIZE) {
       HandleResize();
       continue;
     }
-    const int code = Translate(key);
-    if (too_small_ && code != kKeyEsc) continue;  // nothing to see what the key would do
+    if (key != ERR) return key;
+    if (readable) return kNoMoreKeys;  // readable, yet nothing to read: the input has ended
+
+    // Waits for the keyboard and the stop request together, so that a stop
+    // cannot slip in between the test above and the wait.
+    int timeout = -1;
+    if (deadline) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+      if (left.count() <= 0) return kTimedOut;
+      timeout = static_cast<int>(left.count());
+    }
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {stop_.WakeFd(), POLLIN, 0}};
+    const int ready = poll(waits, 2, timeout);
+    if (ready == 0) return kTimedOut;
+    if (ready < 0) {
+      if (errno == EINTR) continue;  // a size change, or a stop
+      return kNoMoreKeys;
+    }
+    readable = waits[0].revents != 0;
+  }
+}
+
+int NcursesScreen::ReadCode(std::optional<Clock::time_point> deadline) {
+  if (!decoded_.empty()) {
+    const int code = decoded_.front();
+    decoded_.pop_front();
     return code;
   }
+  for (;;) {
+    const int key = ReadInput(deadline);
+    if (key == kTimedOut || key == kNoMoreKeys) return key;
+    std::vector<int> codes;
+    if (key == kEsc) {
+      codes = escape_keys_.AfterEsc([this](std::chrono::milliseconds limit) {
+        const int input = ReadInput(Clock::now() + limit);
+        if (input == kTimedOut) return EscapeKeys::kTimedOut;
+        if (input == kNoMoreKeys) return EscapeKeys::kEnded;
+        return input <= 0xFF ? input : EscapeKeys::kDecoded + Translate(input);
+      });
+    } else {
+      codes = {Translate(key)};
+    }
+    // Nothing to see what a key would do on a terminal that is too small.
+    if (too_small_) std::erase_if(codes, [](int code) { return code != kKeyEsc; });
+    if (codes.empty()) continue;
+    decoded_.insert(decoded_.end(), codes.begin() + 1, codes.end());
+    return codes.front();
+  }
+}
+
+// Takes what is still coming from the keyboard (the rest of a key on a slow
+// line, keys typed while the program ends) until it has been quiet for a
+// moment, and drops it with anything the terminal still holds.
+void NcursesScreen::DrainInput() {
+  constexpr int kQuiet = 60;  // milliseconds
+  const auto until = Clock::now() + std::chrono::milliseconds(500);
+  char buffer[256];
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now());
+    if (left.count() <= 0) break;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, std::min<int>(kQuiet, static_cast<int>(left.count()))) <= 0) break;
+    if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) break;
+  }
+  tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 int NcursesScreen::NextKey() {
@@ -365,15 +510,19 @@ int NcursesScreen::NextKey() {
     pending_key_.reset();
     return key;
   }
-  return ReadCode();
+  return ReadCode(std::nullopt);
 }
 
 bool NcursesScreen::WaitForKey() {
-  if (!pending_key_) {
-    const int key = ReadCode();
-    if (key == kNoMoreKeys) return false;
-    pending_key_ = key;
-  }
+  if (!pending_key_) pending_key_ = ReadCode(std::nullopt);
+  return *pending_key_ != kNoMoreKeys;
+}
+
+bool NcursesScreen::KeyWithin(std::chrono::milliseconds limit) {
+  if (pending_key_) return true;
+  const int code = ReadCode(Clock::now() + limit);
+  if (code == kTimedOut) return false;
+  pending_key_ = code;
   return true;
 }
 

@@ -2,10 +2,13 @@
 // plain text lines.
 #pragma once
 
-#include <functional>
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "stop_request.h"
 
 namespace catalog {
 
@@ -13,46 +16,89 @@ class Printer {
  public:
   virtual ~Printer() = default;
 
-  // Sends one BEL character; the printer is ready when that write succeeds.
+  // Tells whether the printer is ready to take a printout; when it is not,
+  // Error() tells why.
   virtual bool Ready() = 0;
   // Prints the lines, each followed by a line end. False on failure, with the
   // reason in Error().
   virtual bool Print(const std::vector<std::string>& lines) = 0;
   virtual const std::string& Error() const = 0;
+  // Where the last printout went, as a short sentence in UTF-8.
+  virtual const std::string& Receipt() const = 0;
 };
 
-// A printer device or file, named by CATALOG_PRINTER or /dev/lp0 by default.
-//
-// The path is never created: a path that does not exist or cannot be opened
-// for writing is a printer that is not ready. Lines are written as they are
-// (CP437 bytes) with CR LF line ends, as a printer expects them.
-//
-// The ready test writes its BEL to the path like to any printer. When the path
-// is a regular file (printing into a file instead of on paper), printing then
-// rewrites the file from its start, so the file holds exactly the printout and
-// the test's BEL is not left in front of it; a device or pipe just gets the
-// lines after the BEL, which a printer ignores.
-class FilePrinter : public Printer {
- public:
-  // interrupted tells whether a signal that ends the program has arrived;
-  // a write cut short by such a signal fails instead of being retried.
-  explicit FilePrinter(std::string path, std::function<bool()> interrupted = {});
+// What the user has set, and the machine's defaults.
+struct PrinterSettings {
+  // CATALOG_PRINTER: the path of a file, a printer device or a FIFO; or "|"
+  // and a command that the printout is piped into; empty for the default.
+  std::string printer;
+  // CATALOG_PRINTER_ENCODING: empty or "cp437" for code page 437 with CR LF
+  // line ends, as a printer takes it; "utf-8" for UTF-8 with LF line ends.
+  std::string encoding;
+  // Without a setting: this device when it exists, else this command when it
+  // is on the PATH.
+  std::string default_device = "/dev/lp0";
+  std::string default_command = "lp";
 
-  static std::string PathFromEnvironment();
+  static PrinterSettings FromEnvironment();
+};
+
+// The printer of a Linux machine, chosen by PrinterSettings:
+// - a file: created when missing, replaced when present;
+// - a device or a FIFO: opened without waiting (a FIFO that nobody reads is
+//   not ready); a device first gets the one BEL character of the printer
+//   test, and is ready when that write succeeds;
+// - "|COMMAND": run by /bin/sh -c, with the printout on its standard input;
+//   its exit status tells whether the printout succeeded, and what it writes
+//   is kept for the receipt or the error instead of reaching the screen;
+// - nothing set: the default device, or the default command (run directly,
+//   not by a shell) when the device does not exist.
+//
+// Ready() opens the printer (starts the command) and Print() writes, closes
+// and waits for the command. Writes that the printer does not take at once
+// are retried until done; a stop request ends them, and a command still
+// running is then ended too.
+class SystemPrinter final : public Printer {
+ public:
+  explicit SystemPrinter(PrinterSettings settings, const StopRequest* stop = nullptr);
+  ~SystemPrinter() override;
+  SystemPrinter(const SystemPrinter&) = delete;
+  SystemPrinter& operator=(const SystemPrinter&) = delete;
 
   bool Ready() override;
   bool Print(const std::vector<std::string>& lines) override;
   const std::string& Error() const override { return error_; }
-  const std::string& Path() const { return path_; }
+  const std::string& Receipt() const override { return receipt_; }
 
  private:
-  int Open();
-  bool WriteAll(int fd, std::string_view bytes);
-  bool Fail(std::string_view what, int error_number);
+  enum class Kind { kFile, kDevice, kFifo, kCommand };
 
-  std::string path_;
-  std::function<bool()> interrupted_;
+  bool Stopped() const { return stop_ != nullptr && stop_->Requested(); }
+  bool OpenPath(const std::string& path, std::string_view hint);
+  int StartCommand(const std::string& name, const std::vector<std::string>& arguments,
+                   bool search_path);
+  bool Send(std::string_view bytes);
+  bool WaitForCommand();
+  void EndCommand();
+  void Discard();
+  bool NotReady(const std::string& what, int error_number, std::string_view hint = {});
+  bool Failed(std::string message);
+  std::string FirstAnswerLine() const;
+
+  PrinterSettings settings_;
+  const StopRequest* stop_;
+  bool utf8_ = false;
+
+  // The open printer between Ready() and the end of Print().
+  Kind kind_ = Kind::kFile;
+  std::string name_;  // the path, or the command as the user wrote it
+  int fd_ = -1;
+  pid_t command_ = -1;
+  int answer_fd_ = -1;  // the command's standard output and error
+  std::string answer_;
+
   std::string error_;
+  std::string receipt_;
 };
 
 }  // namespace catalog

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 namespace catalog {
@@ -67,6 +68,13 @@ inline constexpr int kKeyF7 = 65;
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEsc = 27;
 inline constexpr int kKeyPrint = 'p';
+// Keys of their own beyond the character codes, so that no typed character
+// acts like them.
+inline constexpr int kKeyOther = 0x100;  // any key the viewer has no use for
+inline constexpr int kKeyPageUp = 0x101;
+inline constexpr int kKeyPageDown = 0x102;
+inline constexpr int kKeyHome = 0x103;
+inline constexpr int kKeyEnd = 0x104;
 
 class KeySource {
  public:
@@ -80,6 +88,10 @@ class KeySource {
   virtual int NextKey() = 0;
   // Waits until a key is pending without taking it; false when none will come.
   virtual bool WaitForKey() = 0;
+  // Waits at most `limit` for a key to be pending, without taking it. False
+  // only when the time has passed without one; true also when none will come
+  // (NextKey then tells).
+  virtual bool KeyWithin(std::chrono::milliseconds limit) = 0;
 };
 
 }  // namespace catalog

@@ -1,5 +1,6 @@
 #include "viewer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "content.h"
@@ -33,6 +34,24 @@ constexpr std::uint8_t kWhite = 15;
 
 Viewer::Viewer(const Document& document, Screen& screen, KeySource& keys, Printer& printer)
     : document_(document), screen_(screen), keys_(keys), printer_(printer) {}
+
+// Shows what has been drawn and waits until a key is pending; meanwhile the
+// note on row 25 goes when its time is up. False when no key will come.
+bool Viewer::AwaitKey() {
+  screen_.Flush();
+  if (note_until_) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*note_until_ - Clock::now());
+    if (left.count() <= 0 || !keys_.KeyWithin(left)) {
+      ClearNote();
+      screen_.Flush();
+    }
+  }
+  return keys_.WaitForKey();
+}
+
+int Viewer::NextKey() {
+  return AwaitKey() ? keys_.NextKey() : KeySource::kNoMoreKeys;
+}
 
 void Viewer::SetColours(std::uint8_t foreground, std::uint8_t background) {
   foreground_ = foreground;
@@ -72,18 +91,32 @@ void Viewer::Start() {
   Write(kHelpRow, 1, HelpLine());
   top_line_ = 1;
   selected_region_ = 1;
+  note_until_.reset();
   DrawPage();
 }
 
 Viewer::Outcome Viewer::Run() {
   for (;;) {
-    screen_.Flush();
-    switch (keys_.NextKey()) {
+    switch (NextKey()) {
       case kKeyUp:
         ScrollUp();
         break;
       case kKeyDown:
         ScrollDown();
+        break;
+      // The page keys go as far as the arrow keys would: never above line 1,
+      // never down beyond the last page.
+      case kKeyPageUp:
+        JumpTo(std::max(1, top_line_ - kPageRows));
+        break;
+      case kKeyPageDown:
+        if (top_line_ < LastTopLine()) JumpTo(std::min(top_line_ + kPageRows, LastTopLine()));
+        break;
+      case kKeyHome:
+        JumpTo(1);
+        break;
+      case kKeyEnd:
+        if (top_line_ < LastTopLine()) JumpTo(LastTopLine());
         break;
       case kKeyF7:
         if (document_.RegionCount() > 0 && RegionMenu() == MenuEnd::kInputEnded) {
@@ -124,9 +157,14 @@ void Viewer::ScrollUp() {
   DrawLine(kFirstPageRow, top_line_);
 }
 
+// The top line of the last page, which shows the last line on row 22 and a
+// blank line below it.
+int Viewer::LastTopLine() const {
+  return std::max(1, document_.LineCount() - (kPageRows - 2));
+}
+
 void Viewer::ScrollDown() {
-  // The last page shows the last line on row 22 and a blank line below it.
-  if (top_line_ + kPageRows - 2 >= document_.LineCount()) return;
+  if (top_line_ >= LastTopLine()) return;
   ++top_line_;
   const int last_row = kFirstPageRow + kPageRows - 1;
   for (int row = kFirstPageRow; row < last_row; ++row) {
@@ -135,6 +173,12 @@ void Viewer::ScrollDown() {
     }
   }
   DrawLine(last_row, top_line_ + kPageRows - 1);
+}
+
+void Viewer::JumpTo(int top_line) {
+  if (top_line == top_line_) return;
+  top_line_ = top_line;
+  DrawPage();
 }
 
 void Viewer::DrawRegionNames(int first_row) {
@@ -161,7 +205,11 @@ Viewer::MenuEnd Viewer::RegionMenu() {
   const int top = (24 - height) / 2;
   const int right = kMenuColumn + kMenuWidth - 1;
 
-  // The box takes the current colours, whatever was written last.
+  // The box takes the current colours at its first opening: those of the
+  // last character written. It keeps them, for afterwards the current colours
+  // are those of the last name, which may be black on black.
+  if (!frame_colours_) frame_colours_.emplace(foreground_, background_);
+  SetColours(frame_colours_->first, frame_colours_->second);
   const std::string rule(kMenuWidth - 2, "─"_cp437[0]);
   const std::string blank(kMenuWidth - 2, ' ');
   Write(top, kMenuColumn, "┌"_cp437);
@@ -178,8 +226,7 @@ Viewer::MenuEnd Viewer::RegionMenu() {
   DrawRegionNames(top + 1);
 
   for (;;) {
-    screen_.Flush();
-    switch (keys_.NextKey()) {
+    switch (NextKey()) {
       case kKeyUp:
         if (selected_region_ > 1) --selected_region_;
         DrawRegionNames(top + 1);
@@ -209,9 +256,8 @@ Viewer::PrintEnd Viewer::PrintCatalog() {
   if (!printer_.Ready()) {
     SetColours(kBlack, kLightGrey);
     Write(kHelpRow, 1, PrinterNotReadyLine());
-    screen_.Flush();
     // The key that removes the message stays pending and is the next command.
-    if (!keys_.WaitForKey()) return PrintEnd::kInputEnded;
+    if (!AwaitKey()) return PrintEnd::kInputEnded;
     Write(kHelpRow, 1, HelpLine());
     SetColours(kWhite, kBlue);
     return PrintEnd::kNotReady;
@@ -223,10 +269,33 @@ Viewer::PrintEnd Viewer::PrintCatalog() {
     print_error_ = printer_.Error();
     return PrintEnd::kFailed;
   }
+  ShowNote(printer_.Receipt());
   return PrintEnd::kDone;
 }
 
+// A line of its own on row 25, light grey on black, cut to the line width;
+// the current text colours stay as they are.
+void Viewer::ShowNote(std::string_view utf8_text) {
+  std::string text = " " + Cp437FromUtf8(utf8_text);
+  if (text.size() > static_cast<std::size_t>(kLineWidth)) {
+    text.resize(kLineWidth - 3);
+    text += "...";
+  }
+  text.resize(kLineWidth, ' ');
+  for (int column = 1; column <= kLineWidth; ++column) {
+    screen_.Put(kNoteRow, column,
+                Cell{static_cast<std::uint8_t>(text[column - 1]), kLightGrey, kBlack});
+  }
+  note_until_ = Clock::now() + kNoteTime;
+}
+
+void Viewer::ClearNote() {
+  for (int column = 1; column <= kLineWidth; ++column) screen_.Put(kNoteRow, column, Cell{});
+  note_until_.reset();
+}
+
 void Viewer::Leave() {
+  note_until_.reset();
   screen_.Clear();
   screen_.StandardColours();
   SetColours(kLightGrey, kBlack);

@@ -2,8 +2,11 @@
 // help line; scrolling, the region menu, printing and leaving.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "document.h"
 #include "printer.h"
@@ -15,6 +18,9 @@ inline constexpr int kPageRows = 22;  // screen rows 2..23
 inline constexpr int kFirstPageRow = 2;
 inline constexpr int kTitleRow = 1;
 inline constexpr int kHelpRow = 24;
+// Blank but for a short note on where a printout went.
+inline constexpr int kNoteRow = 25;
+inline constexpr std::chrono::seconds kNoteTime{2};
 
 class Viewer {
  public:
@@ -39,12 +45,20 @@ class Viewer {
   enum class MenuEnd { kJumped, kClosed, kInputEnded };
   enum class PrintEnd { kDone, kNotReady, kFailed, kInputEnded };
 
+  using Clock = std::chrono::steady_clock;
+
+  bool AwaitKey();
+  int NextKey();
   void SetColours(std::uint8_t foreground, std::uint8_t background);
   void Write(int row, int column, std::string_view cp437_text);
   void DrawLine(int row, int line);
   void DrawPage();
+  int LastTopLine() const;
   void ScrollUp();
   void ScrollDown();
+  void JumpTo(int top_line);
+  void ShowNote(std::string_view utf8_text);
+  void ClearNote();
   MenuEnd RegionMenu();
   void DrawRegionNames(int first_row);
   PrintEnd PrintCatalog();
@@ -60,6 +74,10 @@ class Viewer {
   // The colours in which the next character is written.
   std::uint8_t foreground_ = 7;
   std::uint8_t background_ = 0;
+  // The menu frame keeps the colours of its first opening (foreground, background).
+  std::optional<std::pair<std::uint8_t, std::uint8_t>> frame_colours_;
+  // When the note on row 25 goes away.
+  std::optional<Clock::time_point> note_until_;
   std::string print_error_;
 };
 

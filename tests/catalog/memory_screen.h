@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
@@ -55,19 +56,40 @@ class MemoryScreen : public Screen {
   ScreenImage cells_{};
 };
 
+// Keys from a script. kTimePasses in the script stands for a pause: a wait
+// with a time limit ends there without a key; other waits pass over it.
 class ScriptedKeys : public KeySource {
  public:
+  static constexpr int kTimePasses = -100;
+
   void Add(std::initializer_list<int> keys) { keys_.insert(keys_.end(), keys); }
   int NextKey() override {
+    SkipPauses();
     if (keys_.empty()) return kNoMoreKeys;
     const int key = keys_.front();
     keys_.pop_front();
     return key;
   }
-  bool WaitForKey() override { return !keys_.empty(); }
+  bool WaitForKey() override {
+    SkipPauses();
+    return !keys_.empty();
+  }
+  bool KeyWithin(std::chrono::milliseconds limit) override {
+    limits.push_back(limit);
+    if (!keys_.empty() && keys_.front() == kTimePasses) {
+      keys_.pop_front();
+      return false;
+    }
+    return true;
+  }
   std::size_t Left() const { return keys_.size(); }
 
+  std::vector<std::chrono::milliseconds> limits;  // of every wait with a time limit
+
  private:
+  void SkipPauses() {
+    while (!keys_.empty() && keys_.front() == kTimePasses) keys_.pop_front();
+  }
   std::deque<int> keys_;
 };
 
@@ -82,10 +104,12 @@ class RecordingPrinter : public Printer {
     return !fails;
   }
   const std::string& Error() const override { return error; }
+  const std::string& Receipt() const override { return receipt; }
 
   bool ready = true;
   bool fails = false;
   std::string error = "the paper caught fire";
+  std::string receipt = "Printout sent to the test";
   int tests = 0;
   std::vector<std::vector<std::string>> printouts;
 };

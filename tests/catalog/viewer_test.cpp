@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "content.h"
 #include "document.h"
@@ -122,6 +124,54 @@ TEST_F(CatalogViewer, ScrollingStopsAtBothEnds) {
   }
 }
 
+TEST_F(CatalogViewer, PageKeysGoAsFarAsTheArrowsWould) {
+  const int last_top = LineCount() - 20;
+  const int region_six = RegionStart(kRegionCount);
+  ASSERT_GT(region_six, last_top);
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    int top;
+  };
+  const Case cases[] = {
+      {"page down", {kKeyPageDown}, 1 + kPageRows},
+      {"page down twice, page up", {kKeyPageDown, kKeyPageDown, kKeyPageUp}, 1 + kPageRows},
+      {"page up near the start", {kKeyDown, kKeyDown, kKeyPageUp}, 1},
+      {"end", {kKeyEnd}, last_top},
+      {"end, page down", {kKeyEnd, kKeyPageDown}, last_top},
+      {"page down near the end", {kKeyEnd, kKeyUp, kKeyUp, kKeyPageDown}, last_top},
+      {"end, home", {kKeyEnd, kKeyHome}, 1},
+      // Beyond the last page after a jump, going down stays blocked.
+      {"end after the jump to region 6",
+       {kKeyF7, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnd},
+       region_six},
+      {"page down after the jump to region 6",
+       {kKeyF7, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyPageDown},
+       region_six},
+      {"page up after the jump to region 6",
+       {kKeyF7, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyPageUp},
+       region_six - kPageRows},
+      {"page keys in the menu are ignored",
+       {kKeyF7, kKeyPageDown, kKeyEnd, kKeyEnter},
+       RegionStart(1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    viewer_.Start();
+    for (int key : c.keys) keys_.Add({key});
+    EXPECT_EQ(viewer_.Run(), Viewer::Outcome::kInputEnded);
+    EXPECT_EQ(viewer_.TopLine(), c.top);
+    ExpectPage(c.top);
+    ExpectFixedLines();
+  }
+  // The typed letters with the codes of the page keys' scan codes stay
+  // without effect.
+  viewer_.Start();
+  const ScreenImage before = CaptureScreen(screen_);
+  EXPECT_EQ(Press({'I', 'Q', 'G', 'O'}), Viewer::Outcome::kInputEnded);
+  EXPECT_EQ(CaptureScreen(screen_), before);
+}
+
 TEST_F(CatalogViewer, LastPageEndsWithOneBlankLine) {
   for (int i = 0; i < LineCount(); ++i) keys_.Add({kKeyDown});
   viewer_.Run();
@@ -207,6 +257,48 @@ TEST_F(CatalogViewer, EscFromMenuLeavesTheScreenExactlyAsBefore) {
   EXPECT_EQ(viewer_.TopLine(), 5);
 }
 
+TEST_F(CatalogViewer, MenuFrameKeepsTheColoursOfItsFirstOpening) {
+  // The first opening takes the colours of the last character drawn.
+  const CatalogLine& last_drawn = document_.Line(kPageRows);
+  const Cell first{0, last_drawn.foreground[kLineWidth - 1], last_drawn.background[kLineWidth - 1]};
+  ASSERT_NE(first.foreground, first.background);
+  // With the last region selected, the names end in black on black; the
+  // frame must not take those colours when the menu opens again.
+  const std::initializer_list<int> five_down = {kKeyDown, kKeyDown, kKeyDown, kKeyDown, kKeyDown};
+  struct Case {
+    const char* what;
+    std::vector<int> before;  // what happens after the first opening
+  };
+  const Case cases[] = {
+      {"closed with the last region selected", {kKeyEsc}},
+      {"closed twice", {kKeyEsc, kKeyF7, kKeyEsc}},
+      {"closed with the first region selected", {kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyEsc}},
+      {"left by a jump to the last region", {kKeyEnter}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Document document;
+    BuildCatalog(document);
+    MemoryScreen screen;
+    ScriptedKeys keys;
+    Viewer viewer(document, screen, keys, printer_);
+    viewer.Start();
+    keys.Add({kKeyF7});
+    keys.Add(five_down);
+    for (int key : c.before) keys.Add({key});
+    keys.Add({kKeyF7});
+    EXPECT_EQ(viewer.Run(), Viewer::Outcome::kInputEnded);
+    ASSERT_EQ(screen.At(kMenuTop, kMenuLeft).code, 218);
+    for (int row = kMenuTop; row <= kMenuBottom; ++row) {
+      for (int column : {kMenuLeft, kMenuRight}) {
+        const Cell frame = screen.At(row, column);
+        EXPECT_EQ(frame.foreground, first.foreground) << row << ", " << column;
+        EXPECT_EQ(frame.background, first.background) << row << ", " << column;
+      }
+    }
+  }
+}
+
 TEST_F(CatalogViewer, SelectionIsKeptBetweenOpenings) {
   Press({kKeyF7, kKeyDown, kKeyDown, kKeyEsc, kKeyF7});
   EXPECT_TRUE(MenuSelected(3));
@@ -277,6 +369,40 @@ TEST_F(CatalogViewer, PrintingSendsEveryLineAfterThePrinterTest) {
   }
   ExpectFixedLines();
   ExpectPage(2);
+}
+
+TEST_F(CatalogViewer, PrintoutIsNotedOnRow25ForTwoSeconds) {
+  const std::string blank(kScreenColumns, ' ');
+  printer_.receipt = "Printout written to /tmp/Bücher.prn";
+  Press({kKeyDown, kKeyPrint, kKeyDown});
+  std::string note =
+      " Printout written to /tmp/B\x81"
+      "cher.prn";  // ü is 129
+  note.resize(kLineWidth, ' ');
+  EXPECT_EQ(screen_.Text(kNoteRow, 1, kLineWidth), note);
+  EXPECT_EQ(screen_.At(kNoteRow, 2), (Cell{'P', 7, 0}));
+  EXPECT_EQ(viewer_.TopLine(), 3);  // keys act as ever while the note is shown
+  ASSERT_FALSE(keys_.limits.empty());
+  EXPECT_GT(keys_.limits.front(), std::chrono::milliseconds(1900));
+  EXPECT_LE(keys_.limits.front(), std::chrono::milliseconds(2000));
+
+  // When the time is up, the row is blank again, and the next wait has no limit.
+  keys_.limits.clear();
+  Press({ScriptedKeys::kTimePasses, kKeyDown, kKeyDown});
+  EXPECT_EQ(screen_.Text(kNoteRow), blank);
+  EXPECT_EQ(viewer_.TopLine(), 5);
+  EXPECT_EQ(keys_.limits.size(), 1u);
+  ExpectFixedLines();
+
+  // The note is cut to the line, and goes also while the printer is not ready.
+  printer_.receipt = "Printout sent to " + std::string(100, 'x');
+  Press({kKeyPrint});
+  EXPECT_EQ(screen_.Text(kNoteRow, kLineWidth - 2, kScreenColumns), "... ");
+  printer_.ready = false;
+  Press({kKeyPrint, ScriptedKeys::kTimePasses, kKeyDown});
+  EXPECT_EQ(screen_.Text(kNoteRow), blank);
+  EXPECT_EQ(viewer_.TopLine(), 6);
+  ExpectFixedLines();
 }
 
 TEST_F(CatalogViewer, PrinterNotReadyShowsMessageUntilAKeyIsPressed) {
