@@ -122,5 +122,15 @@ TEST_F(EditorTest, AFailingWriteEndsThroughDiskErrorWithTheFileUnchanged) {
   EXPECT_EQ(ReadAll(LevelPath()), record);
 }
 
+TEST_F(EditorTest, ALevelFileRemovedWhileEditingIsWrittenWholeAgainBySaving) {
+  const std::string second = Box({"M", "#"});
+  UseBoxes({Box({}), second});
+  p_.At(0.05, [&] { std::filesystem::remove(LevelPath()); });
+  Edit({kSpace, kEsc, Char('y')});
+  ASSERT_TRUE(std::filesystem::exists(LevelPath()));
+  EXPECT_EQ(Record(1).substr(30, 2), "10");
+  EXPECT_EQ(Record(2), second);
+}
+
 }  // namespace
 }  // namespace keltar::testing

@@ -185,3 +185,40 @@ TEST_F(PlayTest, ARunTimeFailureIsReportedAtTheTopLeftAndTheGameGoesOn) {
 
 }  // namespace
 }  // namespace keltar::testing
+
+namespace keltar::testing {
+namespace {
+
+TEST_F(PlayTest, AnEmptyLevelFileRunsThroughEveryRoundAndEndsAtTheLast) {
+  // Every box is empty, so every round is complete at once; the last one
+  // would be complete again for ever, without a pass that reads a key.
+  UseLevelFile("");
+  m().vars.PlayMode = 1;
+  int round = 1;
+  KeyAt(40, ' ');  // leaves the highscore table (no points: no entry)
+  p_.SetTimeLimit(60);
+  EXPECT_TRUE(Play(round));
+  EXPECT_EQ(round, 99);
+  EXPECT_LT(p_.Now(), 45);
+}
+
+TEST_F(PlayTest, ALevelFileRemovedDuringTheGameStillGivesTheBoxBack) {
+  UseBoxes({Box(kDeadEnd)});
+  m().vars.PlayMode = 1;
+  int round = 1;
+  KeyAt(0, '2');
+  At(0.3, [&] { std::filesystem::remove(LevelPath()); });
+  char monster = 0;
+  int lives = 0;
+  At(1.5, [&] {
+    monster = Shown(10, 1);
+    lives = m().vars.Lives;
+  });
+  StopAt(1.6);
+  EXPECT_FALSE(Play(round));
+  EXPECT_EQ(monster, 'M');
+  EXPECT_EQ(lives, 2);
+}
+
+}  // namespace
+}  // namespace keltar::testing
