@@ -349,10 +349,12 @@ std::string SystemPrinter::FirstAnswerLine() const {
   return answer_.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-// Ends a command that is still running: politely first, then for sure.
+// Ends a command that is still running: politely first, then for sure. A
+// command stopped for reading the terminal gets going again to see the end.
 void SystemPrinter::EndCommand() {
   if (command_ <= 0) return;
   kill(-command_, SIGTERM);
+  kill(-command_, SIGCONT);
   for (int waited = 0; waited < 50; ++waited) {
     if (waitpid(command_, nullptr, WNOHANG) == command_) {
       command_ = -1;
