@@ -136,3 +136,31 @@ TEST_F(DiaSubmenuTest, ABrokenOffMammutGameGoesBackToTheMainMenu) {
 
 }  // namespace
 }  // namespace keltar::testing
+
+namespace keltar::testing {
+namespace {
+
+// A highscore file that cannot be opened is no run-time failure of the game:
+// it reaches the top of the program, which shows DISK ERROR, waits for a key
+// and ends with status 1.
+class DiaDiskErrorTest : public DiaFixture {
+  void PrepareDirectory() override {
+    DiaFixture::PrepareDirectory();
+    std::filesystem::remove(dir_ / "DIASCR.PQ");
+    std::filesystem::create_directory(dir_ / "DIASCR.PQ");
+  }
+};
+
+TEST_F(DiaDiskErrorTest, AFailingHighscoreFileAtGameOverEndsTheProgram) {
+  EnterSubmenu();
+  Keys({kDown, kEnter});  // PLAY MAMMUT, and no more keys: the middle column fills
+  bool disk_box = false;
+  At(80, [&](Machine& m) { disk_box = m.display.ReadPixel(200, 100) == 8; });
+  p_.PressAt(81, kEnter);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(disk_box);
+  EXPECT_LT(p_.Now(), 82);
+}
+
+}  // namespace
+}  // namespace keltar::testing
