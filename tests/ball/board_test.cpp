@@ -95,5 +95,16 @@ TEST_F(BoardTest, ProbesOffTheBoxReadAsOccupiedAndTheFrameHasNoFreeOrBallColour)
   }
 }
 
+TEST_F(BoardTest, ALevelFileRemovedWhileOpenStillGivesItsRoundsAndASaveBringsItBack) {
+  const std::string round2 = LevelRecord({"#..................#"});
+  UseLevels({std::string(360, '0'), round2});
+  std::filesystem::remove(LevelPath());
+  m().vars.RoundNumber = 2;
+  ball::LoadRound(m());
+  EXPECT_EQ(ball::CountFreeCells(d()), 358);
+  ball::WriteLevelRecord(m(), 1, std::string(360, '1'));
+  EXPECT_EQ(ReadFile(LevelPath()), std::string(360, '1') + round2);
+}
+
 }  // namespace
 }  // namespace keltar::testing
