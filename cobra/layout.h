@@ -52,6 +52,22 @@ inline constexpr int kMonsterFrameY = 600;
 inline constexpr std::array<int, 12> kMonsterFrameX = {0,   64,  128, 160, 192, 224,
                                                        256, 288, 256, 224, 192, 160};
 
+// The snake's pieces, by direction index (down, left, right, up): the head
+// by the way it went last, the tail end by the way out of its cell.
+inline constexpr std::array<Point, 4> kHeadPieces = {{{0, 696}, {32, 696}, {96, 632}, {32, 664}}};
+inline constexpr std::array<Point, 4> kTailPieces = {
+    {{96, 664}, {192, 664}, {256, 664}, {192, 632}}};
+inline constexpr Point kBlankPiece{128, 632};
+// The body piece of entry k by (D[k], D[k - 1]): the way into the cell and
+// the way out of it. A reversal cannot occur and has no piece.
+inline constexpr Point kNoPiece{-1, -1};
+inline constexpr std::array<std::array<Point, 4>, 4> kBodyPieces = {{
+    {{{0, 664}, {128, 696}, {160, 696}, kNoPiece}},    // in going down
+    {{{0, 632}, {32, 632}, kNoPiece, {64, 696}}},      // in going left
+    {{{160, 632}, kNoPiece, {192, 696}, {224, 696}}},  // in going right
+    {{kNoPiece, {64, 632}, {224, 632}, {64, 664}}},    // in going up
+}};
+
 // The snake's death animation: ten frames at x 0..288 step 32, y 500, shown
 // in the order of kDeathFrameOrder (there and back again).
 inline constexpr int kDeathFrameY = 500;
@@ -85,13 +101,47 @@ inline constexpr int kPanelColour = 8;
 inline constexpr int kPanelFrameX = 516;
 inline constexpr Point kTitle{536, 10};
 inline constexpr Point kEasyLabel{544, 30}, kTrainerLabel{520, 30};
-inline constexpr Point kEditorLabel{528, 30};
 // The round number field of both panels, and its second digit place.
 inline constexpr Point kRoundField{528, 143}, kRoundSecondDigit{544, 143};
 inline constexpr Point kPointsField{528, 85};
 inline constexpr Point kLengthField{528, 197};
 inline constexpr Point kLivesField{528, 253};
 inline constexpr Point kSoundField{528, 440};
+
+// Large-letter texts of the panels and where they go.
+struct Caption {
+  const char* text;
+  Point at;
+};
+inline constexpr std::array<Caption, 6> kGameCaptions = {{{"POINTS", {528, 66}},
+                                                          {"ROUND", {528, 122}},
+                                                          {"LENGHT", {528, 178}},
+                                                          {"LIVES", {528, 234}},
+                                                          {"-S-", {528, 402}},
+                                                          {"SOUND", {528, 421}}}};
+// The game panel's framed boxes: seven of 15 x 6 units 56 pixels apart, then
+// one of 15 x 10 around the sound switch.
+inline constexpr int kGameBoxes = 7, kGameBoxStep = 56, kBoxWidth = 15, kBoxHeight = 6;
+inline constexpr int kSoundBoxY = 392, kSoundBoxHeight = 10;
+
+struct PanelBox {
+  int y, h;  // in units of 8, all 15 wide
+};
+inline constexpr std::array<PanelBox, 5> kEditorBoxes = {
+    {{0, 6}, {56, 6}, {112, 6}, {168, 21}, {344, 16}}};
+// The key legend; "o" and "l u r" are the four arrows.
+inline constexpr std::array<Caption, 12> kEditorCaptions = {{{"EDITOR", {528, 30}},
+                                                             {"ROUND", {528, 122}},
+                                                             {"F2 PLAY", {520, 188}},
+                                                             {"F3 FIND", {520, 218}},
+                                                             {"F4 NEXT", {520, 248}},
+                                                             {"F5 BACK", {520, 278}},
+                                                             {"ESC END", {520, 308}},
+                                                             {"o", {568, 360}},
+                                                             {"l u r", {536, 380}},
+                                                             {"SPACE", {536, 410}},
+                                                             {"NEW", {552, 430}},
+                                                             {"BLOCK", {536, 450}}}};
 
 // --- editor ------------------------------------------------------------------
 // The cursor's centre runs over columns 0..14 and rows 1..13 (row 0, where

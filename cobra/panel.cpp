@@ -1,6 +1,7 @@
 #include "cobra/panel.h"
 
 #include <string>
+#include <string_view>
 
 #include "cobra/layout.h"
 #include "display/large_letters.h"
@@ -12,7 +13,7 @@ namespace keltar::cobra {
 namespace {
 constexpr int kEasyMode = 1, kTrainerMode = 3;
 
-void Label(Display& d, const std::string& text, Point at) {
+void Label(Display& d, std::string_view text, Point at) {
   DrawLabel(d, text, at.x, at.y);
 }
 
@@ -23,44 +24,24 @@ std::string Field(std::int64_t value, std::size_t places) {
 
 void DrawPanelBackground(Display& d) {
   d.FillBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kPanelColour);
-  DrawLabel(d, "COBRA", kTitle.x, kTitle.y);
+  Label(d, "COBRA", kTitle);
 }
 }  // namespace
 
 void DrawGamePanel(Display& d, int play_mode) {
   DrawPanelBackground(d);
-  if (play_mode == kEasyMode) DrawLabel(d, "EASY", kEasyLabel.x, kEasyLabel.y);
-  if (play_mode == kTrainerMode) DrawLabel(d, "TRAINER", kTrainerLabel.x, kTrainerLabel.y);
-  for (int y = 0; y <= 336; y += 56) DrawFrame(d, kPanelFrameX, y, 15, 6);
-  DrawFrame(d, kPanelFrameX, 392, 15, 10);
-  DrawLabel(d, "POINTS", 528, 66);
-  DrawLabel(d, "ROUND", 528, 122);
-  DrawLabel(d, "LENGHT", 528, 178);
-  DrawLabel(d, "LIVES", 528, 234);
-  DrawLabel(d, "-S-", 528, 402);
-  DrawLabel(d, "SOUND", 528, 421);
+  if (play_mode == kEasyMode) Label(d, "EASY", kEasyLabel);
+  if (play_mode == kTrainerMode) Label(d, "TRAINER", kTrainerLabel);
+  for (int i = 0; i < kGameBoxes; ++i)
+    DrawFrame(d, kPanelFrameX, kGameBoxStep * i, kBoxWidth, kBoxHeight);
+  DrawFrame(d, kPanelFrameX, kSoundBoxY, kBoxWidth, kSoundBoxHeight);
+  for (const Caption& c : kGameCaptions) Label(d, c.text, c.at);
 }
 
 void DrawEditorPanel(Display& d, int round) {
   DrawPanelBackground(d);
-  DrawFrame(d, kPanelFrameX, 0, 15, 6);
-  DrawFrame(d, kPanelFrameX, 56, 15, 6);
-  DrawFrame(d, kPanelFrameX, 112, 15, 6);
-  DrawFrame(d, kPanelFrameX, 168, 15, 21);
-  DrawFrame(d, kPanelFrameX, 344, 15, 16);
-  DrawLabel(d, "EDITOR", kEditorLabel.x, kEditorLabel.y);
-  DrawLabel(d, "ROUND", 528, 122);
-  DrawLabel(d, "F2 PLAY", 520, 188);
-  DrawLabel(d, "F3 FIND", 520, 218);
-  DrawLabel(d, "F4 NEXT", 520, 248);
-  DrawLabel(d, "F5 BACK", 520, 278);
-  DrawLabel(d, "ESC END", 520, 308);
-  // The arrow keys: up above left, down and right.
-  DrawLabel(d, "o", 568, 360);
-  DrawLabel(d, "l u r", 536, 380);
-  DrawLabel(d, "SPACE", 536, 410);
-  DrawLabel(d, "NEW", 552, 430);
-  DrawLabel(d, "BLOCK", 536, 450);
+  for (const PanelBox& b : kEditorBoxes) DrawFrame(d, kPanelFrameX, b.y, kBoxWidth, b.h);
+  for (const Caption& c : kEditorCaptions) Label(d, c.text, c.at);
   DrawRoundNumber(d, round);
 }
 

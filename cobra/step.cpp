@@ -15,20 +15,6 @@ constexpr int kStartHeadColumn = 10;
 constexpr int kOrangeLength = 40, kRedLength = 70;
 constexpr int kPointsPerMonster = 10;
 
-// Pieces by DirectionIndex (down, left, right, up).
-constexpr std::array<Point, 4> kHeadPieces = {{{0, 696}, {32, 696}, {96, 632}, {32, 664}}};
-constexpr std::array<Point, 4> kTailPieces = {{{96, 664}, {192, 664}, {256, 664}, {192, 632}}};
-constexpr Point kBlankPiece{128, 632};
-// The body piece of entry k by (D[k], D[k - 1]): the way into the cell and
-// the way out of it. A reversal cannot occur and has no piece.
-constexpr Point kNoPiece{-1, -1};
-constexpr std::array<std::array<Point, 4>, 4> kBodyPieces = {{
-    {{{0, 664}, {128, 696}, {160, 696}, kNoPiece}},    // in going down
-    {{{0, 632}, {32, 632}, kNoPiece, {64, 696}}},      // in going left
-    {{{160, 632}, kNoPiece, {192, 696}, {224, 696}}},  // in going right
-    {{kNoPiece, {64, 632}, {224, 632}, {64, 664}}},    // in going up
-}};
-
 // The click's pitch by counter 1..5 (index 0 unused); the first is longer.
 constexpr std::array<int, 6> kClickHz = {0, 600, 800, 1000, 1200, 1400};
 constexpr double kFirstClickTicks = 0.06, kClickTicks = 0.04;

@@ -18,6 +18,14 @@ namespace {
 // the store at (160, 500) while it is shown.
 constexpr int kBoxX = 256, kBoxY = 189, kBoxBytes = 20, kBoxLines = 192;
 constexpr int kSaveX = 160, kSaveY = 500;
+constexpr int kBoxRight = 415;
+// Grey lines on every second row behind the entries, the tile frame, and the
+// title plate in dark grey with its own frame.
+constexpr int kBackdropTop = 199, kBackdropBottom = 339, kBackdropColour = 7;
+constexpr int kFrameY = 198, kFrameW = 19, kFrameH = 17;
+constexpr struct { int x1, y1, x2, y2; } kPlate = {271, 195, 392, 212};
+constexpr int kPlateColour = 8;
+constexpr int kPlateFrameX = 272, kPlateFrameW = 15, kPlateFrameH = 3;
 
 constexpr int kEntries = 6;
 constexpr int kTextColumn = 36;
@@ -78,10 +86,11 @@ class Submenu {
   void DrawBox() {
     Display& d = m_.display;
     d.CopyBlock(kBoxX, kBoxY, kSaveX, kSaveY, kBoxBytes, kBoxLines);
-    for (int y = 199; y <= 339; y += 2) d.FillBox(256, y, 415, y, 7);
-    DrawFrame(d, 256, 198, 19, 17);
-    d.FillBox(271, 195, 392, 212, 8);
-    DrawFrame(d, 272, 189, 15, 3);
+    for (int y = kBackdropTop; y <= kBackdropBottom; y += 2)
+      d.FillBox(kBoxX, y, kBoxRight, y, kBackdropColour);
+    DrawFrame(d, kBoxX, kFrameY, kFrameW, kFrameH);
+    d.FillBox(kPlate.x1, kPlate.y1, kPlate.x2, kPlate.y2, kPlateColour);
+    DrawFrame(d, kPlateFrameX, kBoxY, kPlateFrameW, kPlateFrameH);
     DrawShadowedText(d, kTitleRow, kTitleColumn, "KELTAR-COBRA");
     for (int e = 1; e <= kEntries; ++e)
       d.DrawText(EntryRow(e), kTextColumn, kListTexts[std::size_t(e)], 15);

@@ -10,9 +10,11 @@
 // the back end presented per second, and the pace of the play loop on the
 // real clock against the nominal Delay 20 per pass (the step click sounds
 // during the next wait) and Delay 21 per moving pass with the clicks off
-// (the second half of the rounds is played with the clicks switched off).
+// (from the first round that starts after half the minute, the clicks are
+// switched off with "s"; processor time is given for both halves).
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -31,7 +33,6 @@ namespace {
 using keltar::Keystroke;
 
 constexpr double kPlaySeconds = 60;
-constexpr int kClicksOffFromRound = 6;
 constexpr double kPass = 20.0 / 300, kClickOffExtra = 1.0 / 300;  // tempo 5
 
 double CpuSeconds() {
@@ -91,8 +92,9 @@ class BenchPlatform : public keltar::Platform {
   bool OpenDisplay() override { return inner_.OpenDisplay(); }
   void CloseDisplay() override { inner_.CloseDisplay(); }
   bool Present(const keltar::FrameView& f) override {
+    const double at = Now();  // when the frame was handed over
     const bool shown = inner_.Present(f);
-    if (shown && phase_ == Phase::kPlay) ++presents_;
+    if (shown && phase_ == Phase::kPlay && play_start_ >= 0) presents_.push_back(at);
     return shown;
   }
   double PresentWaitSeconds() const override { return inner_.PresentWaitSeconds(); }
@@ -131,9 +133,24 @@ class BenchPlatform : public keltar::Platform {
                  passes_);
     std::fprintf(out, "CPU: %.2f %% of one core over the play (%.2f s of processor time)\n",
                  100 * cpu_ / seconds, cpu_);
+    if (switch_at_ > 0) {
+      const double on = switch_at_ - play_start_, off = play_end_ - switch_at_;
+      std::fprintf(out, "  clicks on for %.1f s: %.2f %%; clicks off for %.1f s: %.2f %%\n", on,
+                   100 * cpu_at_switch_ / on, off, 100 * (cpu_ - cpu_at_switch_) / off);
+    }
     std::fprintf(out, "peak resident memory: %.1f MB (VmHWM)\n", double(PeakRssKb()) / 1024);
-    std::fprintf(out, "frames presented: %.1f per second (%d in all)\n", presents_ / seconds,
-                 presents_);
+    // The most frames shown within any one second, and the shortest gap.
+    std::size_t most = 0;
+    double gap = 1e9;
+    for (std::size_t i = 0, j = 0; i < presents_.size(); ++i) {
+      while (presents_[i] - presents_[j] >= 1.0) ++j;
+      most = std::max(most, i - j + 1);
+      if (i > 0) gap = std::min(gap, presents_[i] - presents_[i - 1]);
+    }
+    std::fprintf(out,
+                 "frames presented: %.1f per second (%zu in all), at most %zu within one "
+                 "second, shortest gap %.1f ms\n",
+                 double(presents_.size()) / seconds, presents_.size(), most, gap * 1000);
     for (int off = 0; off < 2; ++off) {
       const Pace& p = pace_[off];
       if (p.passes == 0) continue;
@@ -182,7 +199,18 @@ class BenchPlatform : public keltar::Platform {
       t0_ = now;
       return Ord(27);
     }
-    const bool clicks_off = round_ + 1 >= std::size_t(kClicksOffFromRound);
+    if (pass_ == 0 && !clicks_off_ && now - play_start_ >= kPlaySeconds / 2) {
+      // The "s" pass, before the round's first step: the snake waits, the
+      // clicks go off.
+      clicks_off_ = true;
+      switch_at_ = now;
+      cpu_at_switch_ = CpuSeconds() - cpu_;
+      last_ = now;
+      last_pass_ = -1;
+      ++passes_;
+      return Ord('s');
+    }
+    const bool clicks_off = clicks_off_;
     // The pass before this one lasted from last_ to now: count it when it
     // was a pass of the same round.
     if (last_pass_ >= 0) {
@@ -194,13 +222,6 @@ class BenchPlatform : public keltar::Platform {
     }
     ++passes_;
     last_ = now;
-    if (clicks_off && !switched_) {
-      // The "s" pass: the snake waits, the clicks go off.
-      switched_ = true;
-      last_pass_ = pass_;
-      last_moved_ = false;
-      return Ord('s');
-    }
     const Round& r = rounds_[round_];
     const int request = r.requests[pass_];
     last_moved_ = r.moved[pass_];
@@ -223,10 +244,12 @@ class BenchPlatform : public keltar::Platform {
   std::size_t next_key_ = 0;
   std::size_t round_ = 0, pass_ = 0;
   long last_pass_ = -1;
-  bool last_moved_ = false, switched_ = false;
+  bool last_moved_ = false, clicks_off_ = false;
+  double switch_at_ = -1, cpu_at_switch_ = 0;
   double last_ = 0;
   double play_start_ = -1, play_end_ = -1, cpu_ = 0;
-  int passes_ = 0, rounds_done_ = 0, presents_ = 0;
+  int passes_ = 0, rounds_done_ = 0;
+  std::vector<double> presents_;
   Pace pace_[2];
 };
 
