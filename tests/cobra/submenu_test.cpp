@@ -115,3 +115,33 @@ TEST_F(WholeGameTest, ATrainerGameStartsAgainAtTheRoundReachedWithNoPointsAndThr
 
 }  // namespace
 }  // namespace keltar::testing
+
+namespace keltar::testing {
+namespace {
+
+TEST_F(CobraSubmenuTest, ASaveThatCannotBeWrittenEndsThroughDiskErrorWithTheFileUnchanged) {
+  const std::string before = ReadAll(dir_ / "KELTA1-C.PQ");
+  EnterSubmenu();
+  Keys({kDown, kDown, kEnter});  // EDITOR
+  // From here on the disk refuses every write, as a read-only one does.
+  At(p_.ScriptTime() + 0.2, [](Machine& m) {
+    m.files.SetFaultInjector(
+        [](FileOp op, std::string_view) { return op == FileOp::kWrite ? 30 : 0; });
+  });
+  p_.Wait(0.5);
+  p_.Char(' ');  // a change
+  Keys({kEsc}, 0.5);
+  p_.Char('y', 1.0);  // save it: DISK ERROR
+  bool disk_error_shown = false;
+  At(p_.ScriptTime(), [&](Machine& m) {
+    // The box lies at y 65..144 with its dark grey background.
+    disk_error_shown = m.display.ReadPixel(100, 100) == 8;
+  });
+  p_.Char(' ');  // a key ends the program
+  EXPECT_EQ(Run(), 1);
+  EXPECT_TRUE(disk_error_shown);
+  EXPECT_EQ(ReadAll(dir_ / "KELTA1-C.PQ"), before);
+}
+
+}  // namespace
+}  // namespace keltar::testing
