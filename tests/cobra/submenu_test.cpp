@@ -145,3 +145,37 @@ TEST_F(CobraSubmenuTest, ASaveThatCannotBeWrittenEndsThroughDiskErrorWithTheFile
 
 }  // namespace
 }  // namespace keltar::testing
+
+namespace keltar::testing {
+namespace {
+
+TEST_F(CobraSubmenuTest, AfterTheInstructionPageTheBoxComesBackWithTheSameEntry) {
+  EnterSubmenu();
+  Keys({kDown, kDown, kDown, kEnter});
+  p_.Wait(0.5);
+  Keys({kEsc});
+  int entry = 0, mode = -1;
+  At(p_.ScriptTime() + 0.3, [&](Machine& m) {
+    entry = SubmenuBarEntry(m);
+    mode = m.vars.PlayMode;
+  });
+  StopAt(p_.ScriptTime() + 0.4);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(entry, 4);
+  EXPECT_EQ(mode, 0);
+}
+
+TEST_F(CobraSubmenuTest, AfterTheHighscoreTableTheBoxComesBackWithTheSameEntry) {
+  EnterSubmenu();
+  Keys({kUp, kUp, kEnter});
+  p_.Wait(0.5);
+  Keys({kEnter});
+  int entry = 0;
+  At(p_.ScriptTime() + 0.3, [&](Machine& m) { entry = SubmenuBarEntry(m); });
+  StopAt(p_.ScriptTime() + 0.4);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_EQ(entry, 5);
+}
+
+}  // namespace
+}  // namespace keltar::testing
