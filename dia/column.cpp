@@ -13,7 +13,6 @@ constexpr int kColours = 6;
 constexpr double kAppearDelay = 1;
 constexpr double kFallDelay = 5;
 constexpr double kGameOverDelay = 100;
-constexpr int kDiaGame = 3;  // the game number of the highscore table
 // A column whose top is still this high when it cannot fall never left the
 // spawn row.
 constexpr int kGameOverBelowY = 30;
@@ -74,7 +73,7 @@ FallResult FallStep(Machine& m, Services& s, DiaGameState& g, bool quick) {
   if (col.Y < kGameOverBelowY && probe != 0) {
     m.Delay(kGameOverDelay);
     int again = 0;
-    s.ShowHighscores(0, m.vars.RoundNumber, kDiaGame, m.vars.PlayMode, 1, again);
+    s.ShowHighscores(0, m.vars.RoundNumber, kHighscoreGame, m.vars.PlayMode, 1, again);
     g.falling = false;
     g.ended = true;
     return FallResult::kGameOver;

@@ -12,6 +12,11 @@ namespace keltar::dia {
 
 enum class DiaMode : std::int16_t { kMammut = 0, kArcade = 1 };
 
+// The game's number for the highscore table (DIASCR.PQ, "HIGHSCORE KELTAR-DIA")
+// and its page of the instructions.
+inline constexpr int kHighscoreGame = 3;
+inline constexpr int kInstructionPage = 3;
+
 // The column of three balls coming down the well.
 struct FallingColumn {
   std::int16_t X = 0;  // left edge, always 32 + 24c for a column c

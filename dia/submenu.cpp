@@ -18,6 +18,11 @@ namespace {
 // The box covers x 256..415, y 207..398; the screen there is kept at (160, 500).
 constexpr int kBoxX = 256, kBoxY = 207, kBoxBytes = 20, kBoxLines = 192;
 constexpr int kSaveX = 160, kSaveY = 500;
+// Its striped, framed panel and the title box over its top edge.
+constexpr int kStripeX2 = 415, kFirstStripeY = 217, kLastStripeY = 341;
+constexpr int kPanelY = 215, kPanelW = 19, kPanelH = 15;
+constexpr int kTitleBoxX = 272, kTitleBoxX2 = 392, kTitleBoxY2 = 240, kTitleBoxW = 15,
+              kTitleBoxH = 3;
 constexpr int kTextColumn = 36, kTitleColumn = 38, kTitleRow = 215;
 
 enum Entry { kArcade = 1, kMammut, kInstruction, kHighscore, kMainMenu };
@@ -33,8 +38,6 @@ int EntryRow(int entry) {
 
 // The bar: 144 x 16 pixels at x 264 kept at (320, 760), filled to x 407.
 constexpr MenuBarLayout kBar = {264, 18, 16, 0, 407, 0, 14, 320, 760, kTextColumn};
-
-constexpr int kDiaPage = 3, kDiaGame = 3;
 
 class Submenu {
  public:
@@ -65,14 +68,14 @@ class Submenu {
             return SubmenuResult::kScreenUsed;
           case kInstruction:
             RestoreScreen();
-            s_.ShowInstructions(kDiaPage);
+            s_.ShowInstructions(kInstructionPage);
             DrawBoxAgain(kInstruction);
             break;
           case kHighscore: {
             RestoreScreen();
             m_.vars.PlayMode = 0;
             int again = 0;
-            s_.ShowHighscores(1, m_.vars.RoundNumber, kDiaGame, 1, 0, again);
+            s_.ShowHighscores(1, m_.vars.RoundNumber, kHighscoreGame, 1, 0, again);
             DrawBoxAgain(kHighscore);
             break;
           }
@@ -88,10 +91,10 @@ class Submenu {
   void DrawBox() {
     Display& d = m_.display;
     d.CopyBlock(kBoxX, kBoxY, kSaveX, kSaveY, kBoxBytes, kBoxLines);
-    for (int y = 217; y <= 341; y += 2) d.DrawLine(256, y, 415, y, 7);
-    DrawFrame(d, 256, 215, 19, 15);
-    d.FillBox(272, 207, 392, 240, 8);
-    DrawFrame(d, 272, 207, 15, 3);
+    for (int y = kFirstStripeY; y <= kLastStripeY; y += 2) d.DrawLine(kBoxX, y, kStripeX2, y, 7);
+    DrawFrame(d, kBoxX, kPanelY, kPanelW, kPanelH);
+    d.FillBox(kTitleBoxX, kBoxY, kTitleBoxX2, kTitleBoxY2, 8);
+    DrawFrame(d, kTitleBoxX, kBoxY, kTitleBoxW, kTitleBoxH);
     DrawShadowedText(d, kTitleRow, kTitleColumn, "KELTAR-DIA");
     for (int e = 1; e <= kLast; ++e)
       d.DrawText(EntryRow(e), kTextColumn, kListed[std::size_t(e)], 15);

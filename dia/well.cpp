@@ -35,7 +35,7 @@ void BuildDiaScreen(Machine& m, DiaMode mode) {
   Display& d = m.display;
   d.BlackPalette();
   PrepareTiles(m);
-  d.FillBox(kWellFrameX, 0, 300, 479, 0);
+  d.FillBox(kWellFrameX, 0, kPanelLeft - 1, kScreenHeight - 1, 0);
   DrawFrame(d, kWellFrameX, kWellFrameY, kWellFrameW, kWellFrameH);
   d.FillBox(kPanelLeft, 0, 639, kPanelBottom, kPanelColour);
   DrawFrame(d, kPointsBoxX, 0, kPointsBoxW, kPointsBoxH);
