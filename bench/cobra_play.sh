@@ -13,9 +13,10 @@
 # core, at most 35 MB, no more frames than the display refresh, pace within
 # 1 %.
 #
-#   bench/cobra_play.sh [BENCH]
+#   bench/cobra_play.sh [BENCH [trainer]]
 #
-# BENCH defaults to build/bench/cobra/cobra_play_bench. Env: XTOOLS (default
+# BENCH defaults to build/bench/cobra/cobra_play_bench; "trainer" plays the
+# TRAINER mode instead of EASY. Env: XTOOLS (default
 # ../shared/xtools beside the repository), COBRA_DISPLAY (default 52).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -29,7 +30,7 @@ run=$(mktemp -d /tmp/keltar-cobra.XXXXXX)
 cp "$top"/data/*.PQ "$run/"
 cleanup() { "$xtools/xplay" stop "$run" >/dev/null 2>&1 || true; }
 trap cleanup EXIT
-"$xtools/xplay" start "$display" "$run" -- "$bench" >/dev/null
+"$xtools/xplay" start "$display" "$run" -- "$bench" ${2:-} >/dev/null
 pid=$(awk '$1=="app"{print $2}' "$run/.xplay.pids")
 xvfb=$(awk '$1=="xvfb"{print $2}' "$run/.xplay.pids" || true)
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null || echo 0; }

@@ -86,8 +86,8 @@ std::vector<Round> Ways(const std::string& level_file, int rounds) {
 
 class BenchPlatform : public keltar::Platform {
  public:
-  BenchPlatform(keltar::SdlPlatform& inner, std::vector<Round> rounds)
-      : inner_(inner), rounds_(std::move(rounds)) {}
+  BenchPlatform(keltar::SdlPlatform& inner, std::vector<Round> rounds, bool trainer)
+      : inner_(inner), rounds_(std::move(rounds)), trainer_(trainer) {}
 
   bool OpenDisplay() override { return inner_.OpenDisplay(); }
   void CloseDisplay() override { inner_.CloseDisplay(); }
@@ -115,6 +115,12 @@ class BenchPlatform : public keltar::Platform {
     if (t0_ < 0) t0_ = now;
     switch (phase_) {
       case Phase::kMenu:
+        // The game's entry, then PLAY EASY (or, one down, PLAY TRAINER) and
+        // round 1.
+        if (trainer_)
+          return Timed(
+              now, {{4.0, Ext(80)}, {4.6, Ord(13)}, {5.2, Ext(80)}, {5.8, Ord(13)}, {6.4, Ord(13)}},
+              Phase::kPlay);
         return Timed(now, {{4.0, Ext(80)}, {4.6, Ord(13)}, {5.2, Ord(13)}, {5.8, Ord(13)}},
                      Phase::kPlay);
       case Phase::kPlay:
@@ -129,8 +135,8 @@ class BenchPlatform : public keltar::Platform {
 
   void Report(std::FILE* out) const {
     const double seconds = play_end_ - play_start_;
-    std::fprintf(out, "played %.1f s: %d rounds finished, %d passes\n", seconds, rounds_done_,
-                 passes_);
+    std::fprintf(out, "played %s for %.1f s: %d rounds finished, %d passes\n",
+                 trainer_ ? "TRAINER" : "EASY", seconds, rounds_done_, passes_);
     std::fprintf(out, "CPU: %.2f %% of one core over the play (%.2f s of processor time)\n",
                  100 * cpu_ / seconds, cpu_);
     if (switch_at_ > 0) {
@@ -239,6 +245,7 @@ class BenchPlatform : public keltar::Platform {
 
   keltar::SdlPlatform& inner_;
   std::vector<Round> rounds_;
+  bool trainer_;
   Phase phase_ = Phase::kMenu;
   double t0_ = -1;
   std::size_t next_key_ = 0;
@@ -255,7 +262,9 @@ class BenchPlatform : public keltar::Platform {
 
 }  // namespace
 
-int main() {
+// "trainer" as the first argument plays the TRAINER mode instead of EASY.
+int main(int argc, char** argv) {
+  const bool trainer = argc > 1 && std::string(argv[1]) == "trainer";
   auto font = keltar::LoadConsoleFont();
   if (!font) {
     std::fprintf(stderr, "cobra_play_bench: no console font\n");
@@ -267,7 +276,7 @@ int main() {
     return 1;
   }
   keltar::SdlPlatform sdl;
-  BenchPlatform platform(sdl, std::move(ways));
+  BenchPlatform platform(sdl, std::move(ways), trainer);
   const int status = keltar::RunKeltar(platform, *font, ".");
   platform.Report(stdout);
   if (std::FILE* f = std::fopen("cobra_play_bench.txt", "w")) {
