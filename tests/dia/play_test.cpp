@@ -74,6 +74,16 @@ TEST_F(PlayTest, KeysActByTheirCode) {
   EXPECT_FALSE(Play(2.7));
 }
 
+// Keys typed before a column appears are dropped; keys typed while it
+// appears wait for it.
+TEST_F(PlayTest, KeysTypedWhileAColumnAppearsAreKept) {
+  Build(DiaMode::kMammut);
+  Press(0.0, scan::kRight);
+  Press(0.1, scan::kLeft);
+  At(0.4, [&] { EXPECT_EQ(g().column.X, dia::CellX(4)); });
+  EXPECT_FALSE(Play(0.5));
+}
+
 // RETURN drops the column at once; the landing clears a row laid before, and
 // keys typed while it is cleared do not move the next column.
 TEST_F(PlayTest, QuickDropAndTheKeysOfALanding) {
