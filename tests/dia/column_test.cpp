@@ -9,7 +9,7 @@ namespace {
 
 using dia::FallResult;
 
-class ColumnTest : public WellTest {
+class DiaColumnTest : public WellTest {
  protected:
   void SetUp() override { Build(dia::DiaMode::kMammut); }
   // A column of colours 1, 2, 3 with its top-left corner at (x, y), drawn.
@@ -41,7 +41,7 @@ struct LandingCase {
 // the step that brings it down on a ball. On an empty well its top reaches
 // y 384 after 180 steps of 2 pixels and Delay 5 each, and it lands there in
 // the next step.
-TEST_F(ColumnTest, AColumnLandsOnTheRows) {
+TEST_F(DiaColumnTest, AColumnLandsOnTheRows) {
   const LandingCase cases[] = {
       {"empty well", "", 384},
       {"ball on the floor", "6", dia::CellY(13)},
@@ -74,7 +74,7 @@ struct SideCase {
 
 // The column probes the centre line of the cells beside it from its second
 // line down to the line below it; a wall or any ball there keeps it where it is.
-TEST_F(ColumnTest, SidewaysMovesAreRefusedByWallsAndBalls) {
+TEST_F(DiaColumnTest, SidewaysMovesAreRefusedByWallsAndBalls) {
   const int y = dia::CellY(5);  // the column on rows 5..7
   const SideCase cases[] = {
       {"free to the left", 5, y, -1, -1, 0, true},
@@ -109,7 +109,7 @@ TEST_F(ColumnTest, SidewaysMovesAreRefusedByWallsAndBalls) {
 
 // Moved beside a ball just as it stands on the rows, the column stands on
 // that ball: it lands where it is instead of sinking into it.
-TEST_F(ColumnTest, AColumnMovedOntoABallLandsOnTheRows) {
+TEST_F(DiaColumnTest, AColumnMovedOntoABallLandsOnTheRows) {
   PutCell(4, 16, '6');
   PlaceColumn(5, dia::CellY(13));
   dia::MoveColumnLeft(m().display, g().column);
@@ -120,7 +120,7 @@ TEST_F(ColumnTest, AColumnMovedOntoABallLandsOnTheRows) {
             (std::vector<std::string>{"....1......", "....2......", "....3......", "....6......"}));
 }
 
-TEST_F(ColumnTest, ATurnMovesTheBottomBallToTheTopAndThreeTurnsRestoreTheColumn) {
+TEST_F(DiaColumnTest, ATurnMovesTheBottomBallToTheTopAndThreeTurnsRestoreTheColumn) {
   PlaceColumn(5, dia::CellY(5));
   auto shown = [&] { return std::string({Cell(5, 5), Cell(5, 6), Cell(5, 7)}); };
   dia::TurnColumn(m().display, g().column);
@@ -135,7 +135,7 @@ TEST_F(ColumnTest, ATurnMovesTheBottomBallToTheTopAndThreeTurnsRestoreTheColumn)
 // The new column feels row 2 below the spawn row: taken, the game is over and
 // the highscore table comes (it waits for a key); row 3 taken, the column
 // still drops one cell and lands.
-TEST_F(ColumnTest, ABlockedSpawnEndsTheGame) {
+TEST_F(DiaColumnTest, ABlockedSpawnEndsTheGame) {
   struct {
     int row;
     FallResult result;

@@ -10,7 +10,7 @@ namespace {
 
 using dia::DiaMode;
 
-class ClearingTest : public WellTest {};
+class DiaClearingTest : public WellTest {};
 
 struct ScoreCase {
   const char* what;
@@ -46,7 +46,7 @@ const ScoreCase kScoreCases[] = {
     {"two colours do not join", {"112211....."}, 0},
 };
 
-TEST_F(ClearingTest, EveryRecordedBallScoresTen) {
+TEST_F(DiaClearingTest, EveryRecordedBallScoresTen) {
   for (const ScoreCase& c : kScoreCases) {
     SCOPED_TRACE(c.what);
     Build(DiaMode::kMammut);
@@ -60,7 +60,7 @@ TEST_F(ClearingTest, EveryRecordedBallScoresTen) {
 // A burst leaves gaps, the balls above fall and close the gaps, and what
 // falls may form a new run: that run bursts in a wave of its own, with its
 // own points; a wave that finds nothing still lets floating balls fall.
-TEST_F(ClearingTest, ARunFormedByFallingBallsIsScoredInItsOwnWave) {
+TEST_F(DiaClearingTest, ARunFormedByFallingBallsIsScoredInItsOwnWave) {
   Build(DiaMode::kMammut);
   PutWell({"..1......4.", "..2........", "..2........", "1121......."});
   const dia::WaveResult first = dia::RunWave(m(), s(), g());
@@ -88,7 +88,7 @@ const TaskCase kTaskCases[] = {
     {"MAMMUT pays nothing for the pattern", DiaMode::kMammut, {"111.111...."}, 60, 5},
 };
 
-TEST_F(ClearingTest, TheTaskPatternPaysOncePerWaveInArcadeOnly) {
+TEST_F(DiaClearingTest, TheTaskPatternPaysOncePerWaveInArcadeOnly) {
   for (const TaskCase& c : kTaskCases) {
     SCOPED_TRACE(c.what);
     Build(c.mode);
@@ -104,7 +104,7 @@ TEST_F(ClearingTest, TheTaskPatternPaysOncePerWaveInArcadeOnly) {
 
 // A well full of one colour: every line of every pass is one run, 846 entries
 // in all, and every one of them bursts and scores.
-TEST_F(ClearingTest, AWellFullOfOneColourScoresEveryEntry) {
+TEST_F(DiaClearingTest, AWellFullOfOneColourScoresEveryEntry) {
   Build(DiaMode::kMammut);
   PutWell(std::vector<std::string>(dia::kRows, std::string(dia::kColumns, '2')));
   const dia::WaveResult w = dia::RunWave(m(), s(), g());
@@ -118,7 +118,7 @@ TEST_F(ClearingTest, AWellFullOfOneColourScoresEveryEntry) {
 // A list that cannot take an entry is a run-time failure of the game: its
 // number and step are shown at the top left and the wave goes on with the
 // entries it has.
-TEST_F(ClearingTest, AnEntryBeyondTheListIsReportedAndTheGameGoesOn) {
+TEST_F(DiaClearingTest, AnEntryBeyondTheListIsReportedAndTheGameGoesOn) {
   Build(DiaMode::kMammut);
   g().matches = dia::MatchList(3);
   PutWell({"2222......."});

@@ -9,7 +9,7 @@ namespace {
 
 using dia::DiaMode;
 
-class ModesTest : public WellTest {
+class DiaModesTest : public WellTest {
  protected:
   // The three task balls of the task's colour at these places, the rest of
   // the task box in the panel colour.
@@ -28,7 +28,7 @@ class ModesTest : public WellTest {
   }
 };
 
-TEST_F(ModesTest, AnArcadeGameStartsWithFiveRowsOfColourOne) {
+TEST_F(DiaModesTest, AnArcadeGameStartsWithFiveRowsOfColourOne) {
   Build(DiaMode::kArcade);
   EXPECT_TRUE(ShowsLabel(464, 100, "LECTION"));
   EXPECT_TRUE(ShowsLabel(480, 140, " 5 X "));
@@ -38,7 +38,7 @@ TEST_F(ModesTest, AnArcadeGameStartsWithFiveRowsOfColourOne) {
   EXPECT_TRUE(ShowsLabel(496, 16, "ARCADE"));
 }
 
-TEST_F(ModesTest, MammutShowsNoTask) {
+TEST_F(DiaModesTest, MammutShowsNoTask) {
   Build(DiaMode::kMammut);
   EXPECT_TRUE(ShowsLabel(496, 16, "MAMMUT"));
   for (int y = 100; y < 280; ++y)
@@ -49,7 +49,7 @@ TEST_F(ModesTest, MammutShowsNoTask) {
 // the four directions for each colour in turn, and after 24 tasks the quota
 // rises by 5. A count gone below 0 (two waves of one landing) advances too,
 // and a count above 0 does not.
-TEST_F(ModesTest, TheTaskCycle) {
+TEST_F(DiaModesTest, TheTaskCycle) {
   Build(DiaMode::kArcade);
   m().vars.RoundNumber = 1;
   struct Expected {
@@ -87,7 +87,7 @@ TEST_F(ModesTest, TheTaskCycle) {
   EXPECT_TRUE(ShowsTask(1, {{{488, 224}, {512, 224}, {536, 224}}}));
 }
 
-TEST_F(ModesTest, TheDiagonalTasksArePictured) {
+TEST_F(DiaModesTest, TheDiagonalTasksArePictured) {
   Build(DiaMode::kArcade);
   g().task.TasksLeft = 0;
   dia::AdvanceTaskAtLanding(m(), g());
@@ -99,7 +99,7 @@ TEST_F(ModesTest, TheDiagonalTasksArePictured) {
   EXPECT_TRUE(ShowsTask(1, {{{488, 200}, {512, 224}, {536, 248}}}));  // falling
 }
 
-TEST_F(ModesTest, MammutRaisesTheRoundWithEveryFourthColumnAfterTheFirst) {
+TEST_F(DiaModesTest, MammutRaisesTheRoundWithEveryFourthColumnAfterTheFirst) {
   Build(DiaMode::kMammut);
   m().vars.RoundNumber = 1;
   for (int column = 1; column <= 9; ++column) {

@@ -14,7 +14,7 @@ using dia::DiaMode;
 // Thrown by a hook to stop the game where it is.
 struct StopGame {};
 
-class PlayTest : public WellTest {
+class DiaPlayTest : public WellTest {
  protected:
   void Press(double at, char c) {
     p_.PressAt(at, Keystroke::Ordinary(static_cast<unsigned char>(c)));
@@ -36,7 +36,7 @@ class PlayTest : public WellTest {
 // Only the code of a key counts: a capital P has the Down arrow's scan code
 // and turns the column; a capital S is no key of the game; lower-case s and
 // p switch the sound and pause.
-TEST_F(PlayTest, KeysActByTheirCode) {
+TEST_F(DiaPlayTest, KeysActByTheirCode) {
   Build(DiaMode::kMammut);
   dia::FallingColumn before;
   At(0.5, [&] { before = g().column; });
@@ -76,7 +76,7 @@ TEST_F(PlayTest, KeysActByTheirCode) {
 
 // Keys typed before a column appears are dropped; keys typed while it
 // appears wait for it.
-TEST_F(PlayTest, KeysTypedWhileAColumnAppearsAreKept) {
+TEST_F(DiaPlayTest, KeysTypedWhileAColumnAppearsAreKept) {
   Build(DiaMode::kMammut);
   Press(0.0, scan::kRight);
   Press(0.1, scan::kLeft);
@@ -86,7 +86,7 @@ TEST_F(PlayTest, KeysTypedWhileAColumnAppearsAreKept) {
 
 // RETURN drops the column at once; the landing clears a row laid before, and
 // keys typed while it is cleared do not move the next column.
-TEST_F(PlayTest, QuickDropAndTheKeysOfALanding) {
+TEST_F(DiaPlayTest, QuickDropAndTheKeysOfALanding) {
   Build(DiaMode::kMammut);
   PutWell({"333........"});
   Press(0.5, char(key::kEnter));
@@ -108,7 +108,7 @@ TEST_F(PlayTest, QuickDropAndTheKeysOfALanding) {
 
 // ESC asks BREAK / CONTINUE GAME: other keys wait, y goes on, n ends the
 // game at once without the highscore table.
-TEST_F(PlayTest, TheBreakDialog) {
+TEST_F(DiaPlayTest, TheBreakDialog) {
   Build(DiaMode::kArcade);
   Press(0.5, char(key::kEsc));
   Press(2.0, 'x');
