@@ -132,6 +132,25 @@ TEST_F(DiaColumnTest, ATurnMovesTheBottomBallToTheTopAndThreeTurnsRestoreTheColu
   EXPECT_EQ(g().column.bottom, 3);
 }
 
+// Each column appears through 13 frames, each with a tone: 70 Hz rising by
+// 10 Hz a frame, from the bottom again for every column; with the sound off
+// it appears in silence.
+TEST_F(DiaColumnTest, EachColumnAppearsWithThirteenRisingTones) {
+  std::vector<double> expected;
+  for (int f = 0; f < 13; ++f) expected.push_back(70 + 10 * f);
+  for (int column = 0; column < 2; ++column) {
+    const std::size_t before = p_.tones().size();
+    dia::SpawnColumn(m(), s(), g());
+    std::vector<double> heard;
+    for (std::size_t i = before; i < p_.tones().size(); ++i) heard.push_back(p_.tones()[i].hz);
+    EXPECT_EQ(heard, expected) << "column " << column;
+  }
+  m().vars.SoundOn = 0;
+  const std::size_t before = p_.tones().size();
+  dia::SpawnColumn(m(), s(), g());
+  EXPECT_EQ(p_.tones().size(), before);
+}
+
 // The new column feels row 2 below the spawn row: taken, the game is over and
 // the highscore table comes (it waits for a key); row 3 taken, the column
 // still drops one cell and lands.
