@@ -19,7 +19,10 @@ namespace keltar {
 std::uint32_t PaletteArgb(Rgb6 c);
 // Writes the visible rows of the frame as ARGB8888, rows `pitch` bytes
 // apart, each pixel as a square of scale x scale (nearest-pixel scaling).
-void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale = 1);
+// With a row range, only frame rows first..last are written, the first of
+// them at argb.
+void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale = 1, int first = 0,
+                  int last = kScreenHeight - 1);
 
 // Where the picture goes in an output of width x height pixels: the largest
 // 4:3 rectangle, centred, black around it. When that rectangle is a whole
@@ -82,7 +85,12 @@ class SdlPlatform : public Platform {
   void Handle(const SDL_Event& e);
   bool MakeTextures(int scale);
   void DestroyTextures();
-  void Upload();
+  // Converts the kept frame into the frame texture: all of it, or only the
+  // rows first..last.
+  void Upload(int first = 0, int last = kScreenHeight - 1);
+  // Draws only frame rows first..last where that shows the same picture as
+  // a whole redraw; false when a whole redraw is needed.
+  bool RedrawRows(int first, int last);
   void Redraw();
   void ToggleFullscreen();
   void UpdateInterval();
@@ -102,7 +110,8 @@ class SdlPlatform : public Platform {
   bool sdl_used_ = false;
   bool closed_ = false;
   bool redraw_ = false;
-  double events_seen_ = -1;  // when HandleEvents last ran
+  int drawn_w_ = 0, drawn_h_ = 0;  // the output size of the last full redraw
+  double events_seen_ = -1;        // when HandleEvents last ran
 
   double interval_ = 1.0 / 60;
   bool interval_fixed_ = false;

@@ -189,6 +189,39 @@ TEST_F(SdlWindow, WholeMultipleShowsEveryPixelAsASharpSquareInsideBlackBars) {
   EXPECT_EQ(wrong, 0);
 }
 
+// Frames after the first convert and copy only the rows that changed; what
+// the window shows must be the whole new frame all the same, also after a
+// palette change (every row) and at a new window size.
+TEST_F(SdlWindow, FramesThatChangeAFewRowsShowTheWholeFrame) {
+  const auto expect_shown = [&](const Palette& palette, int scale, int left) {
+    int wrong = 0;
+    for (int y = 0; y < height_; ++y)
+      for (int x = left; x < left + 640 * scale; ++x) {
+        const std::uint32_t want =
+            PaletteArgb(palette[pixels_[(y / scale) * 640 + (x - left) / scale]]);
+        if (Shown(x, y) != want && ++wrong <= 5) ADD_FAILURE() << "at " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
+  };
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) pixels_[y * 640 + x] = std::uint8_t((x / 8 + y) % 16);
+  Resize(1400, 960);
+  Show();
+  for (int y : {0, 100, 101, 300, 479}) pixels_[y * 640 + 7 * y % 640] = 15;
+  Show();
+  expect_shown(kStandard, 2, 60);
+  Palette dark = kStandard;
+  dark[3] = {10, 20, 30};
+  pixels_[200 * 640] = 3;
+  ASSERT_TRUE(platform_.Present({pixels_.data(), &dark}));
+  ASSERT_TRUE(platform_.ReadBack(shown_, width_, height_));
+  expect_shown(dark, 2, 60);
+  Resize(640, 480);
+  pixels_[5] = 1;
+  Show();
+  expect_shown(kStandard, 1, 0);
+}
+
 TEST_F(SdlWindow, OtherSizesFillTheFourByThreeAreaWithEvenRows) {
   Resize(1000, 500);  // the picture is 667 x 500 at x 166
   Fill(14);
