@@ -19,8 +19,7 @@
 # DIA_PLAY_BENCH defaults to build/bench/dia/dia_play_bench, SECONDS to 60.
 # The run happens in a fresh temporary run directory with the files of data/
 # (its path is printed; screenshots of the play are left there). Env: XTOOLS
-# (default ../shared/xtools beside the repository), DIA_DISPLAY (default 53),
-# DIA_PLAIN_SLEEP=1 (runs the bench with --plain-sleep, see its source).
+# (default ../shared/xtools beside the repository), DIA_DISPLAY (default 53).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bench=$(realpath "${1:-$top/build/bench/dia/dia_play_bench}")
@@ -35,7 +34,7 @@ cp "$top"/data/*.PQ "$run/"
 x() { "$xtools/xplay" "$@" >/dev/null; }
 cleanup() { "$xtools/xplay" stop "$run" >/dev/null 2>&1 || true; }
 trap cleanup EXIT
-x start "$display" "$run" -- "$bench" ${DIA_PLAIN_SLEEP:+--plain-sleep}
+x start "$display" "$run" -- "$bench"
 
 pid=$(awk '$1=="app"{print $2}' "$run/.xplay.pids")
 [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = dia_play_bench ] ||

@@ -9,18 +9,12 @@
 //                                    pass (no pass without a step in between):
 //                                    its steps and their time on the real clock
 //
-// With BALL_PLAIN_SLEEP=1 in the environment every wait sleeps to its end
-// instead of watching the clock for its last two milliseconds as the back end
-// does, to show what that watching costs the processor and gives the pace.
-//
 // The head is followed in the machine's segment tables at every keyboard poll
 // (once per pass of the play loop), and its moves are timed there.
 // Run it in a run directory holding the data files, like keltar.
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 
 #include "ball/layout.h"
 #include "machine/machine.h"
@@ -63,14 +57,6 @@ class ObservedPlatform : public keltar::Platform {
   double Now() const override { return sdl_.Now(); }
   double TimeOfDay() const override { return sdl_.TimeOfDay(); }
   void SleepUntil(double t) override {
-    if (plain_sleep_) {
-      const double left = t - sdl_.Now();
-      if (left > 0) {
-        timespec ts{time_t(left), long((left - double(time_t(left))) * 1e9)};
-        while (nanosleep(&ts, &ts) != 0) {
-        }
-      }
-    }
     sdl_.SleepUntil(t);
     Tick();
   }
@@ -135,7 +121,6 @@ class ObservedPlatform : public keltar::Platform {
   }
 
   keltar::SdlPlatform sdl_;
-  const bool plain_sleep_ = std::getenv("BALL_PLAIN_SLEEP") != nullptr;
   Machine* m_ = nullptr;
   int presents_ = 0;
   double second_start_ = -1;

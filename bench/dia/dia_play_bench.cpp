@@ -11,10 +11,6 @@
 //                                    steps, their time on the real clock, and
 //                                    the top edge it fell from and to
 //
-// With --plain-sleep every wait of the game is slept through with one plain
-// nanosleep before the back end sees it (which then has nothing left to wait
-// for): a diagnostic that shows what the back end's exact waits cost.
-//
 // The falling column is followed by the first coloured line in the centre
 // pixel column of the middle well column (x 164), read from display memory
 // at every keyboard poll, so each step is seen within one pass of the loop.
@@ -22,8 +18,6 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <cstring>
-#include <ctime>
 
 #include "machine/machine.h"
 #include "platform/console_font.h"
@@ -42,7 +36,6 @@ constexpr int kStep = 2;
 
 class ObservedPlatform : public keltar::Platform {
  public:
-  explicit ObservedPlatform(bool plain_sleep) : plain_sleep_(plain_sleep) {}
   void Attach(Machine* m) { m_ = m; }
 
   bool OpenDisplay() override {
@@ -67,7 +60,6 @@ class ObservedPlatform : public keltar::Platform {
   double TimeOfDay() const override { return sdl_.TimeOfDay(); }
   void SleepUntil(double t) override {
     Follow();
-    if (plain_sleep_) PlainSleep(t);
     sdl_.SleepUntil(t);
     Tick();
   }
@@ -87,14 +79,6 @@ class ObservedPlatform : public keltar::Platform {
   }
 
  private:
-  void PlainSleep(double t) const {
-    const double left = t - sdl_.Now();
-    if (left <= 0) return;
-    timespec ts{};
-    ts.tv_sec = time_t(left);
-    ts.tv_nsec = long((left - double(ts.tv_sec)) * 1e9);
-    nanosleep(&ts, nullptr);
-  }
   // The Dia screen: the well's left frame edge and the grey panel beside it.
   bool Playing() const {
     return m_ && m_->display.ReadPixel(28, 200) != 0 && m_->display.ReadPixel(302, 200) == 8 &&
@@ -144,7 +128,6 @@ class ObservedPlatform : public keltar::Platform {
   }
 
   keltar::SdlPlatform sdl_;
-  bool plain_sleep_;
   Machine* m_ = nullptr;
   int presents_ = 0;
   double second_start_ = -1;
@@ -156,13 +139,12 @@ class ObservedPlatform : public keltar::Platform {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const bool plain_sleep = argc > 1 && std::strcmp(argv[1], "--plain-sleep") == 0;
+int main() {
   auto font = keltar::LoadConsoleFont();
   if (!font) {
     std::fprintf(stderr, "dia_play_bench: no 8 x 16 console font found\n");
     return 1;
   }
-  ObservedPlatform platform(plain_sleep);
+  ObservedPlatform platform;
   return keltar::RunKeltar(platform, *font, ".", [&](Machine& m) { platform.Attach(&m); });
 }
