@@ -161,12 +161,9 @@ SubmenuResult RunBallSubmenu(Machine& m, Services& s, BallSession& session) {
 }
 
 SubmenuResult BallSubmenu(Machine& m, Services& s) {
-  // The side preference and the click counters last for the program run.
-  // The only objects that live that long are the machine and the services,
-  // which the three games share and which know nothing of this game, so the
-  // game keeps its own here and hands it down to everything it calls.
-  static BallSession session;
-  return RunBallSubmenu(m, s, session);
+  // The side preference and the click counters last for the program run:
+  // the machine keeps them, and the game hands them down to what it calls.
+  return RunBallSubmenu(m, s, m.RunState<BallSession>());
 }
 
 }  // namespace keltar::ball

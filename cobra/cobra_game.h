@@ -45,6 +45,7 @@ struct CobraCounters {
   int click = 0;         // the step click's pitch, 1..5 (0 before the first)
   int step_divider = 0;  // the monsters change frame on every fifth step
 };
-CobraCounters& ProgramCounters(const Machine& m);
+// The program run's counters, kept by the machine.
+CobraCounters& ProgramCounters(Machine& m);
 
 }  // namespace keltar::cobra

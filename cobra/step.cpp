@@ -139,16 +139,8 @@ void PlayStepClick(Machine& m, const CobraGame& g) {
   m.Tone(kClickHz[std::size_t(click)], click == 1 ? kFirstClickTicks : kClickTicks);
 }
 
-CobraCounters& ProgramCounters(const Machine& m) {
-  // Kept for the whole run of the program; a new machine (a new run, as in
-  // the tests) starts them from 0.
-  static const Machine* owner = nullptr;
-  static CobraCounters counters;
-  if (owner != &m) {
-    owner = &m;
-    counters = {};
-  }
-  return counters;
+CobraCounters& ProgramCounters(Machine& m) {
+  return m.RunState<CobraCounters>();
 }
 
 }  // namespace keltar::cobra

@@ -3,6 +3,9 @@
 // numbers, the shared variables, and the keyboard, the timing and the
 // speaker, reached through the platform back end.
 #include <filesystem>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
 
 #include "display/data_files.h"
 #include "display/display.h"
@@ -54,6 +57,17 @@ class Machine {
   // Shows the screen when it changed (at most once per display refresh).
   void ShowScreen();
 
+  // State a game keeps for the whole program run, such as counters that go
+  // on from one game to the next: one object of each type, made on first
+  // use and gone with the machine (so every run, and every test, starts
+  // afresh).
+  template <class T>
+  T& RunState() {
+    std::shared_ptr<void>& slot = run_state_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   float Speed = 1000;
   float TempoFactor = 200;
 
@@ -79,6 +93,7 @@ class Machine {
   double poll_clock_ = -1e9;  // where the idle passes have got to
   double tone_end_ = -1e9;
   bool waited_since_poll_ = false;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> run_state_;
 };
 
 }  // namespace keltar
