@@ -151,6 +151,14 @@ void RecordFile::WriteRecords(int first, std::span<const std::string> records) {
   // The new file is the open one from here on.
   ::close(fd_);
   fd_ = fd;
+  // The rename itself reaches the disk with its directory.
+  const std::string dir = path_.find('/') == std::string::npos
+                              ? std::string(".")
+                              : path_.substr(0, path_.rfind('/') + 1);
+  if (int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
 }
 
 int RecordFile::RecordCount() {
