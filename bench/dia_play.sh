@@ -25,21 +25,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 bench=$(realpath "${1:-$top/build/bench/dia/dia_play_bench}")
 seconds=${2:-60}
 xtools=${XTOOLS:-$(cd "$top/.." && pwd)/shared/xtools}
-display=${DIA_DISPLAY:-53}
-[ -x "$bench" ] || { echo "dia_play: no dia_play_bench at $bench (build it first)" >&2; exit 2; }
-[ -x "$xtools/xplay" ] || { echo "dia_play: no xplay in $xtools (set XTOOLS)" >&2; exit 2; }
-
-run=$(mktemp -d /tmp/keltar-dia-play.XXXXXX)
-cp "$top"/data/*.PQ "$run/"
-x() { "$xtools/xplay" "$@" >/dev/null; }
-cleanup() { "$xtools/xplay" stop "$run" >/dev/null 2>&1 || true; }
-trap cleanup EXIT
-x start "$display" "$run" -- "$bench"
-
-pid=$(awk '$1=="app"{print $2}' "$run/.xplay.pids")
-[ "$(cat "/proc/$pid/comm" 2>/dev/null)" = dia_play_bench ] ||
-  pid=$(pgrep -s "$(ps -o sid= -p "$pid" | tr -d ' ')" -f dia_play_bench | head -1)
-[ -n "$pid" ] || { echo "dia_play: dia_play_bench is not running" >&2; exit 1; }
+. "$top/bench/play_common.sh"
+play_start dia_play "$bench" "${DIA_DISPLAY:-53}"
 
 sleep 2.5                          # start-up and calibration
 x key "$display" Down Down Return  # KELTAR-DIA
@@ -48,17 +35,12 @@ x key "$display" Return            # PLAY ARCADE
 sleep 7.5                          # two columns fall untouched: the pace
 x shot "$display" "$run/pace.png"
 
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$pid/stat"; }
-hz=$(getconf CLK_TCK)
-t0=$(ticks)
-w0=$(date +%s.%N)
-play_start=$(awk '/^second/{t=$2} END{print t}' "$run/xplay.log")
+play_measure_start
 # Each new column is sent to the next column of the well in turn (from the
 # middle: so many Left or Right), turned now and then; every sixth one is
 # dropped with RETURN.
 order=(0 10 2 8 4 6 1 9 3 7 5)
 end=$(awk -v w="$w0" -v s="$seconds" 'BEGIN{printf "%.3f", w + s}')
-playing() { awk '/^second/{p=$4} END{exit !(p == 1)}' "$run/xplay.log"; }
 spawns() { grep -c '^spawn' "$run/xplay.log" || true; }
 seen=$(spawns)
 i=0
@@ -80,10 +62,7 @@ while awk -v e="$end" -v n="$(date +%s.%N)" 'BEGIN{exit !(n < e)}'; do
   sleep 0.05
 done
 while awk -v e="$end" -v n="$(date +%s.%N)" 'BEGIN{exit !(n < e)}'; do sleep 0.05; done
-t1=$(ticks)
-w1=$(date +%s.%N)
-hwm=$(awk '/^VmHWM/{print $2}' "/proc/$pid/status")
-rss=$(awk '/^VmRSS/{print $2}' "/proc/$pid/status")
+play_measure_end
 x shot "$display" "$run/end.png"
 if playing; then
   x key "$display" Escape
@@ -91,26 +70,13 @@ if playing; then
   x key "$display" n
 fi
 
-awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" -v rss="$rss" -v hwm="$hwm" \
-  -v from="$play_start" -v run="$run" '
-/^refresh/ { refresh = $2 }
-/^second/ && $2 > from + 0.5 && n < int(w1 - w0) {
-  n++; fps += $3; if ($3 > most) most = $3; playing += $4
-}
+play_report Dia
+awk -v run="$run" '
 /^fall/ {
   falls++; steps += $2; secs += $3
   if (!first && $4 <= 26 && $5 >= 384) { first = 1; first_steps = $2; first_secs = $3 }
 }
 END {
-  cpu = (t1 - t0) / hz / (w1 - w0) * 100
-  printf "play for %.1f s (%d of %d seconds on the Dia screen): CPU %.2f %% of one core (goal 5 %%) %s\n",
-    w1 - w0, playing, n, cpu, cpu <= 5 ? "OK" : "OVER"
-  printf "peak resident memory VmHWM %.1f MB (goal 35 MB) %s; VmRSS at the end %.1f MB\n",
-    hwm / 1024, hwm / 1024 <= 35 ? "OK" : "OVER", rss / 1024
-  r = refresh > 0 ? refresh : 60
-  rs = refresh > 0 ? refresh " Hz" : "not reported by the display, so the back end takes 60 Hz"
-  printf "frames presented: %.1f per second on average, at most %d in one second (display refresh %s) %s\n",
-    n ? fps / n : 0, most, rs, most <= r + 1 ? "OK" : "OVER"
   if (first) {
     dev = (first_secs / 3.0 - 1) * 100
     printf "pace: the empty well crossed in %d steps and %.4f s (nominal 180 steps, 3.0000 s): %+.2f %% %s\n",

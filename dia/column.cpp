@@ -9,7 +9,6 @@
 namespace keltar::dia {
 
 namespace {
-constexpr int kColours = 6;
 constexpr double kAppearDelay = 1;
 constexpr double kFallDelay = 5;
 constexpr double kGameOverDelay = 100;

@@ -52,6 +52,7 @@ inline constexpr int kLowestY = 384;   // a column with its top here stands on t
 inline constexpr int kLeftmostX = CellX(0), kRightmostX = CellX(kColumns - 1);
 
 // --- tiles in the store ---
+inline constexpr int kColours = 6;                        // ball colours 1..6
 inline constexpr int kBallStoreX = 8, kBallStoreY = 500;  // ball k at x 8 + 24(k - 1)
 inline constexpr int kTaskBallStoreY = 524;
 inline constexpr int kEmptyStoreX = 296, kEmptyStoreY = 500;

@@ -11,7 +11,6 @@ namespace keltar::dia {
 namespace {
 constexpr int kTasksPerCycle = 24;
 constexpr int kQuotaRise = 5;
-constexpr int kColours = 6;
 constexpr int kFirstQuota = 5;
 constexpr int kColumnsPerRound = 4;
 

@@ -1,0 +1,69 @@
+# Shared by the games' play benchmarks (bench/ball_play.sh, bench/dia_play.sh):
+# sourced, not run. A play bench program (bench/observed_platform.h) is
+# started in a real window under Xvfb through xplay, in a fresh run directory
+# with the files of data/, and measured over the play:
+#
+#   play_start NAME BENCH DISPLAY   starts it; sets run, pid, display, x (xplay)
+#   play_measure_start / play_measure_end
+#                                   processor ticks, wall clock and memory
+#   playing                         the game's screen is up (the observer says)
+#   play_report LABEL               CPU share, peak memory and frames per
+#                                   second over the play, against the goals
+#
+# Needs xtools (the folder of xplay) and top (the repository) to be set.
+
+x() { "$xtools/xplay" "$@" >/dev/null; }
+
+play_start() {
+  local name=$1 bench=$2
+  display=$3
+  [ -x "$bench" ] || { echo "$name: no ${name}_bench at $bench (build it first)" >&2; exit 2; }
+  [ -x "$xtools/xplay" ] || { echo "$name: no xplay in $xtools (set XTOOLS)" >&2; exit 2; }
+  run=$(mktemp -d "/tmp/keltar-${name//_/-}.XXXXXX")
+  cp "$top"/data/*.PQ "$run/"
+  trap '"$xtools/xplay" stop "$run" >/dev/null 2>&1 || true' EXIT
+  x start "$display" "$run" -- "$bench"
+  local comm
+  comm=$(basename "$bench")
+  pid=$(awk '$1=="app"{print $2}' "$run/.xplay.pids")
+  [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$comm" ] ||
+    pid=$(pgrep -s "$(ps -o sid= -p "$pid" | tr -d ' ')" -f "$comm" | head -1)
+  [ -n "$pid" ] || { echo "$name: $comm is not running" >&2; exit 1; }
+}
+
+play_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$pid/stat"; }
+
+play_measure_start() {
+  t0=$(play_ticks)
+  w0=$(date +%s.%N)
+  play_from=$(awk '/^second/{t=$2} END{print t}' "$run/xplay.log")
+}
+
+play_measure_end() {
+  t1=$(play_ticks)
+  w1=$(date +%s.%N)
+  hwm=$(awk '/^VmHWM/{print $2}' "/proc/$pid/status")
+  rss=$(awk '/^VmRSS/{print $2}' "/proc/$pid/status")
+}
+
+playing() { awk '/^second/{p=$4} END{exit !(p == 1)}' "$run/xplay.log"; }
+
+play_report() {
+  awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$(getconf CLK_TCK)" -v rss="$rss" \
+    -v hwm="$hwm" -v from="$play_from" -v label="$1" '
+/^refresh/ { refresh = $2 }
+/^second/ && $2 > from + 0.5 && n < int(w1 - w0) {
+  n++; fps += $3; if ($3 > most) most = $3; playing += $4
+}
+END {
+  cpu = (t1 - t0) / hz / (w1 - w0) * 100
+  printf "play for %.1f s (%d of %d seconds on the %s screen): CPU %.2f %% of one core (goal 5 %%) %s\n",
+    w1 - w0, playing, n, label, cpu, cpu <= 5 ? "OK" : "OVER"
+  printf "peak resident memory VmHWM %.1f MB (goal 35 MB) %s; VmRSS at the end %.1f MB\n",
+    hwm / 1024, hwm / 1024 <= 35 ? "OK" : "OVER", rss / 1024
+  r = refresh > 0 ? refresh : 60
+  rs = refresh > 0 ? refresh " Hz" : "not reported by the display, so the back end takes 60 Hz"
+  printf "frames presented: %.1f per second on average, at most %d in one second (display refresh %s) %s\n",
+    n ? fps / n : 0, most, rs, most <= r + 1 ? "OK" : "OVER"
+}' "$run/xplay.log"
+}
