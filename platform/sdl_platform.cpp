@@ -121,7 +121,7 @@ PictureLayout LayoutPicture(int width, int height) {
   return l;
 }
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(SdlOptions options) : options_(options) {
   // Sleeps end as close to their deadline as the system can make it: a
   // default slack of 50 microseconds doubles the typical lateness of a wait.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -136,17 +136,21 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::OpenDisplay() {
   if (window_ != nullptr) return true;
   sdl_used_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  video_ = true;
-  if (!ShowsOnScreen()) {
+  display_error_.clear();
+  const auto refuse = [this](std::string why) {
+    display_error_ = std::move(why);
     CloseDisplay();
     return false;
-  }
-  int scale = 1;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuse(SDL_GetError());
+  video_ = true;
+  if (!ShowsOnScreen()) return refuse("no window system (DISPLAY and WAYLAND_DISPLAY are not set)");
+  int scale = options_.scale;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+  if (scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     scale = std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
   }
+  scale = std::max(scale, 1);
   // Switching to another window while in full screen keeps the game's window.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // The software renderer on the window system's shared-memory surface: for
@@ -158,12 +162,13 @@ bool SdlPlatform::OpenDisplay() {
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   window_ = SDL_CreateWindow("KELTAR I", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                 (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr || !MakeTextures(1)) {
-    CloseDisplay();
-    return false;
-  }
+  if (renderer_ == nullptr || !MakeTextures(1)) return refuse(SDL_GetError());
+  if (options_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  // Without controller support the keyboard alone plays.
+  controllers_.Open();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   targets_supported_ = (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
@@ -187,6 +192,7 @@ bool SdlPlatform::OpenDisplay() {
 }
 
 void SdlPlatform::CloseDisplay() {
+  controllers_.Close();
   DestroyTextures();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -402,6 +408,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
       if (TranslateKeyEvent(e, keys_) == WindowCommand::kToggleFullscreen) ToggleFullscreen();
       break;
     default:
+      controllers_.Handle(e, Now(), keys_);
       break;
   }
 }
@@ -410,6 +417,7 @@ void SdlPlatform::DrainEvents() {
   speaker_.CloseIfIdle(Now());
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
+  controllers_.Tick(Now(), keys_);
   if (redraw_ && renderer_ != nullptr && frame_ != nullptr) {
     Redraw();
     SDL_RenderPresent(renderer_);

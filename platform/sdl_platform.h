@@ -5,11 +5,13 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/key_buffer.h"
 #include "platform/platform.h"
 #include "platform/sdl_audio.h"
+#include "platform/sdl_controller.h"
 #include "platform/terminal_text.h"
 
 namespace keltar {
@@ -37,18 +39,27 @@ struct PictureLayout {
 };
 PictureLayout LayoutPicture(int width, int height);
 
+// How the player asked for the window and the sound.
+struct SdlOptions {
+  int scale = 0;  // the window at scale x 640 x 480; 0: the largest whole multiple that fits
+  bool fullscreen = false;  // start in desktop full screen
+  bool mute = false;        // no sound at all (the game keeps its timing)
+};
+
 class SdlPlatform : public Platform {
  public:
-  SdlPlatform();
+  explicit SdlPlatform(SdlOptions options = {});
   ~SdlPlatform() override;
   SdlPlatform(const SdlPlatform&) = delete;
   SdlPlatform& operator=(const SdlPlatform&) = delete;
 
   // Opens the window "KELTAR I" at the largest whole multiple of 640 x 480
-  // that fits the desktop's usable area. False when there is no display to
-  // show it on: SDL video, the window or the renderer cannot be made, or SDL
-  // would only draw off screen without having been asked to.
+  // that fits the desktop's usable area (or at the scale asked for). False
+  // when there is no display to show it on: SDL video, the window or the
+  // renderer cannot be made, or SDL would only draw off screen without
+  // having been asked to; DisplayError() then says why.
   bool OpenDisplay() override;
+  const std::string& DisplayError() const { return display_error_; }
   void CloseDisplay() override;
   bool Present(const FrameView& frame) override;
   double PresentWaitSeconds() const override;
@@ -61,7 +72,9 @@ class SdlPlatform : public Platform {
   void IdleUntil(double t) override;
   std::optional<Keystroke> PollKeystroke() override;
 
-  void StartTone(double hz, double seconds) override { speaker_.Play(hz, seconds); }
+  void StartTone(double hz, double seconds) override {
+    if (!options_.mute) speaker_.Play(hz, seconds);
+  }
 
   void ClearTextScreen() override { text_.Clear(); }
   void WriteText(int row, int column, std::string_view cp437) override {
@@ -71,6 +84,7 @@ class SdlPlatform : public Platform {
   // --- for tests, benchmarks and diagnostics ---
   SDL_Window* window() const { return window_; }
   bool Fullscreen() const;
+  int Controllers() const { return controllers_.Count(); }
   // Draws the last frame again and reads back what the window shows, as
   // ARGB8888 rows of width pixels.
   bool ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height);
@@ -95,6 +109,8 @@ class SdlPlatform : public Platform {
   void ToggleFullscreen();
   void UpdateInterval();
 
+  SdlOptions options_;
+  std::string display_error_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;  // the frame at frame_scale_ x 640 x 480
@@ -122,6 +138,7 @@ class SdlPlatform : public Platform {
   Palette palette_{};
 
   KeyBuffer keys_;
+  SdlControllers controllers_;
   SdlSpeaker speaker_;
   TerminalText text_ = TerminalText::Stdout();
 };
