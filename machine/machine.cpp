@@ -34,26 +34,49 @@ void Machine::WaitUntil(double t) {
   waited_since_poll_ = true;
 }
 
+// Pacing of a loop that only polls (a menu waiting for a key): each pass
+// stands for a millisecond of the loop's own time, the pass clock. Passes
+// whose outcome nobody can see are run ahead of the real clock without
+// sleeping, until a pass changes the screen or the palette or the pass clock
+// is kPollAheadSeconds ahead; then the program sleeps until that pass's time
+// and shows its change at that moment. So an idle menu wakes up a few times
+// a second and at each change it shows, instead of a thousand times.
+//
+// Keys are never read from the future: a pass sees only the keys that came
+// before it actually ran, and running ahead happens only while no key is
+// pending. A key that arrives while the passes are ahead ends the sleep at
+// once and is returned by the next PollKey; the passes run ahead before it
+// are not undone, so to the program the key came at the next pass's time
+// (at most kPollAheadSeconds later than on the wall clock). A change drawn by
+// a pass run ahead is then shown with the key's reaction, a little early,
+// and the pass clock is never set back: what the screen shows never goes
+// back in time, and later changes come at their own passes' times.
 Keystroke Machine::PollKey() {
-  ShowScreen();
-  auto key = platform_.PollKeystroke();
-  const double now = platform_.Now();
-  if (key || waited_since_poll_) {
-    // A key comes back at once, and a loop that waits anyway is not slowed.
-    poll_clock_ = now;
-  } else {
-    // An idle pass takes a millisecond. The passes are run in short bursts
-    // with one sleep for the whole burst, so that waking up a thousand times
-    // a second does not cost the processor more than the menu itself.
-    poll_clock_ = std::max(poll_clock_ + kPollPassSeconds, now - kPollBurstSeconds);
-    if (poll_clock_ - now >= kPollBurstSeconds) {
-      // A frame held back for the next refresh is not kept waiting for the
-      // whole burst: the sleep ends at its slot, and the next poll shows it.
-      double until = poll_clock_;
-      if (display.Changed()) until = std::min(until, now + platform_.PresentWaitSeconds());
-      platform_.IdleUntil(until);
+  const bool idle = !waited_since_poll_ && !keyed_;  // the previous pass only polled
+  if (display.Changed()) {
+    if (!idle) {
+      ShowScreen();
+    } else {
+      // The previous pass drew: its change is shown at its time. Before the
+      // display's next refresh it cannot be; the passes go on until one
+      // reaches the refresh, and that one shows what they drew meanwhile.
+      const double now = platform_.Now();
+      if (poll_clock_ >= now + platform_.PresentWaitSeconds()) {
+        if (poll_clock_ > now) platform_.IdleUntil(poll_clock_);
+        ShowScreen();
+      }
     }
   }
+  auto key = platform_.PollKeystroke();
+  const double now = platform_.Now();
+  if (key || !idle) {
+    // A key comes back at once, and a loop that waits anyway is not slowed.
+    poll_clock_ = std::max(poll_clock_, now);
+  } else {
+    poll_clock_ = std::max(poll_clock_ + kPollPassSeconds, now - kPollBehindSeconds);
+    if (poll_clock_ - now >= kPollAheadSeconds) platform_.IdleUntil(poll_clock_);
+  }
+  keyed_ = key.has_value();
   waited_since_poll_ = false;
   return key.value_or(Keystroke{});
 }

@@ -34,7 +34,8 @@ class Machine {
 
   // --- keyboard ---
   // Looks at the keyboard once and returns at once: {0, 0} when no key is
-  // pending. A loop that only polls runs at about 1000 passes a second.
+  // pending. A loop that only polls runs at about 1000 passes a second (see
+  // PollKey in machine.cpp for how those passes meet the clock).
   Keystroke PollKey();
   // Reads and drops up to 11 pending keystrokes.
   void FlushKeys();
@@ -80,19 +81,24 @@ class Machine {
 
   // Nominal length of one pass of the wait loop.
   static constexpr double kPassSeconds = 50e-6;
-  // A loop that only polls takes this long per pass on average ...
+  // A loop that only polls takes this long per pass ...
   static constexpr double kPollPassSeconds = 0.001;
-  // ... and sleeps once for this many passes' worth of time.
-  static constexpr double kPollBurstSeconds = 0.020;
+  // ... its passes run at most this far ahead of the clock ...
+  static constexpr double kPollAheadSeconds = 0.250;
+  // ... and fall at most this far behind it (a slow pass is made up for by
+  // the passes after it).
+  static constexpr double kPollBehindSeconds = 0.050;
 
  private:
   void WaitUntil(double t);
 
   Platform& platform_;
   double deadline_ = -1e9;
-  double poll_clock_ = -1e9;  // where the idle passes have got to
+  double poll_clock_ = -1e9;  // the time of the last pass of a polling loop
   double tone_end_ = -1e9;
-  bool waited_since_poll_ = false;
+  // The first poll starts the pass clock afresh, as after a wait.
+  bool waited_since_poll_ = true;
+  bool keyed_ = false;  // the last PollKey returned a key
   std::unordered_map<std::type_index, std::shared_ptr<void>> run_state_;
 };
 

@@ -73,6 +73,17 @@ void HeadlessPlatform::SleepUntil(double t) {
   Advance(t);
 }
 
+void HeadlessPlatform::IdleUntil(double t) {
+  // Step from event to event: a hook may script a key that ends the wait.
+  Advance(now_);
+  while (buffer_.Size() == 0 && now_ < t) {
+    double next = t;
+    if (!script_.empty()) next = std::min(next, script_.front().at);
+    if (!hooks_.empty()) next = std::min(next, hooks_.front().at);
+    Advance(std::max(next, now_));
+  }
+}
+
 std::optional<Keystroke> HeadlessPlatform::PollKeystroke() {
   Advance(now_);
   return buffer_.Pop();

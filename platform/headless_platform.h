@@ -72,6 +72,8 @@ class HeadlessPlatform : public Platform {
   double Now() const override { return now_; }
   double TimeOfDay() const override;
   void SleepUntil(double t) override;
+  // Ends at t or when the next scripted key arrives.
+  void IdleUntil(double t) override;
   std::optional<Keystroke> PollKeystroke() override;
   void StartTone(double hz, double seconds) override { tones_.push_back({now_, hz, seconds}); }
   void ClearTextScreen() override { text_.push_back({0, 0, ""}); }

@@ -59,10 +59,11 @@ class Platform {
   // Sleeps until Now() >= t, keeping the window responsive. May throw
   // ProgramExit when the window is closed meanwhile.
   virtual void SleepUntil(double t) = 0;
-  // Sleeps until about t, or until input arrives, for loops that only wait
-  // for a key: a back end may end this a little late (or early, on input)
-  // if that lets it wake up less often.
-  virtual void IdleUntil(double t) { SleepUntil(t); }
+  // Sleeps until t or until a keystroke is pending, whichever comes first
+  // (at once when one is pending already), for loops that only wait for a
+  // key. Window events are handled meanwhile without ending the sleep. May
+  // throw ProgramExit when the window is closed meanwhile.
+  virtual void IdleUntil(double t) = 0;
 
   // Looks at the keyboard once, without waiting. May throw ProgramExit when
   // the window has been closed.

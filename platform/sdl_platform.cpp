@@ -455,18 +455,25 @@ void SdlPlatform::SleepUntil(double t) {
 
 void SdlPlatform::IdleUntil(double t) {
   if (closed_) throw ProgramExit{0};
-  const double left = t - Now();
-  if (!video_ || left <= 0) {
+  if (!video_) {
     SleepUntil(t);
     return;
   }
-  // One wake-up: at the end of the time, rounded up to the millisecond, or
-  // at the first event.
-  SDL_Event e;
-  const bool got = SDL_WaitEventTimeout(&e, int(std::ceil(left * 1000))) == 1;
-  events_seen_ = Now();
-  if (got) Handle(e);
+  // One wake-up at the end of the time, rounded up to the millisecond, or at
+  // the first keystroke; other events (the mouse, the window uncovered) are
+  // handled on the way.
   DrainEvents();
+  for (;;) {
+    if (keys_.Size() > 0) return;
+    const double left = t - Now();
+    if (left <= 0) return;
+    SDL_Event e;
+    const bool got = SDL_WaitEventTimeout(&e, int(std::ceil(left * 1000))) == 1;
+    events_seen_ = Now();
+    if (got) Handle(e);
+    DrainEvents();
+    if (!got) return;
+  }
 }
 
 std::optional<Keystroke> SdlPlatform::PollKeystroke() {

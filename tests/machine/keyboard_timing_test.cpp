@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
-#include "platform/headless_platform.h"
 #include "machine/machine.h"
+#include "platform/headless_platform.h"
 
 namespace keltar {
 namespace {
@@ -85,51 +86,119 @@ TEST_F(MachineTest, CalibrationGivesSpeedFromTheClock) {
   EXPECT_FLOAT_EQ(m2.TempoFactor, 2000);
 }
 
-TEST_F(MachineTest, APollingLoopRunsAThousandPassesASecond) {
-  // Idle passes take a millisecond each, slept in short bursts; the first
-  // burst after a key or a wait may run ahead by one burst.
-  const double t0 = p_.Now();
-  double longest_sleep = 0, last = t0;
-  for (int i = 0; i < 1000; ++i) {
-    m_->PollKey();
-    longest_sleep = std::max(longest_sleep, p_.Now() - last);
-    last = p_.Now();
+// Counts the sleeps of polling loops: each one is a wake-up of the process.
+class IdleCountingPlatform : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  void IdleUntil(double t) override {
+    ++idles;
+    HeadlessPlatform::IdleUntil(t);
   }
-  const double burst = Machine::kPollBurstSeconds, pass = Machine::kPollPassSeconds;
-  EXPECT_NEAR(p_.Now() - t0, 1.0, 2 * burst + 1e-9);
-  EXPECT_LE(longest_sleep, burst + pass + 1e-9);
-  for (int i = 0; i < 10000; ++i) m_->PollKey();
-  EXPECT_NEAR(p_.Now() - t0, 11.0, 2 * burst + 1e-9);
-  // A pending key comes back at once; a loop that delays is not slowed.
+  int idles = 0;
+};
+
+class PollingLoopTest : public ::testing::Test {
+ protected:
+  // Runs passes of a loop that polls and draws a new colour on every
+  // `change_every`th pass (0: never); stops at a key and returns its pass.
+  int Passes(int count, int change_every) {
+    for (int i = 1; i <= count; ++i) {
+      if (m_.PollKey().code != 0) return i;
+      if (change_every > 0 && i % change_every == 0)
+        m_.display.FillBox(0, 0, 7, 0, i / change_every % 15 + 1);
+    }
+    return 0;
+  }
+  IdleCountingPlatform p_;
+  Font font_;
+  Machine m_{p_, font_};
+};
+
+TEST_F(PollingLoopTest, PassesTakeAMillisecondAndChangesAreShownAtTheirPasses) {
+  constexpr double pass = Machine::kPollPassSeconds;
+  m_.PollKey();  // starts the pass clock
+  const double t0 = p_.Now();
+  struct Case {
+    int change_every;  // 0: a loop that shows nothing new
+    int most_wakeups;  // over ten seconds
+  };
+  int passes_run = 0;
+  for (const Case& c : {Case{200, 51}, Case{40, 251}, Case{0, 41}}) {
+    const std::size_t shown = p_.presents().size();
+    p_.idles = 0;
+    Passes(10000, c.change_every);
+    passes_run += 10000;
+    // The passes run ahead of the clock by less than the limit.
+    const double passes_time = t0 + passes_run * pass;
+    EXPECT_LE(p_.Now(), passes_time + 1e-9) << c.change_every;
+    EXPECT_GT(p_.Now(), passes_time - Machine::kPollAheadSeconds) << c.change_every;
+    EXPECT_LE(p_.idles, c.most_wakeups) << c.change_every;
+    if (c.change_every == 0) continue;
+    // Every change is on the screen at its own pass's time.
+    for (std::size_t k = shown; k < p_.presents().size(); ++k) {
+      const double passes = (p_.presents()[k] - t0) / pass;
+      EXPECT_NEAR(passes, std::round(passes), 1e-6) << c.change_every;
+      if (k > shown) {
+        EXPECT_NEAR(p_.presents()[k] - p_.presents()[k - 1], c.change_every * pass, 1e-9);
+      }
+    }
+    EXPECT_GE(p_.presents().size() - shown, std::size_t(10000 / c.change_every - 1));
+  }
+}
+
+TEST_F(PollingLoopTest, AKeyEndsTheSleepAtOnceAndThePassClockGoesOn) {
+  constexpr double pass = Machine::kPollPassSeconds;
+  m_.PollKey();
+  const double t0 = p_.Now();
+  // Pass 150 draws; its change waits for its time, 0.15 s on, but the key
+  // comes at 0.1005 s.
+  p_.PressAt(t0 + 0.1005, Keystroke::Ordinary('x'));
+  EXPECT_EQ(Passes(1000, 150), 151);
+  EXPECT_DOUBLE_EQ(p_.Now(), t0 + 0.1005);
+  ASSERT_FALSE(p_.presents().empty());
+  EXPECT_DOUBLE_EQ(p_.presents().back(), t0 + 0.1005);  // shown with the key
+  // The passes after the key go on from pass 150, not back from the key's
+  // time: the next change, 150 passes on, is shown at 0.3 s.
+  Passes(150, 150);
+  m_.PollKey();
+  EXPECT_NEAR(p_.presents().back() - t0, 0.300, pass + 1e-9);
+}
+
+TEST_F(PollingLoopTest, APendingKeyComesBackAtOnceAndWaitingLoopsAreNotSlowed) {
+  Passes(1000, 0);
   p_.PressAt(p_.Now(), Keystroke::Ordinary('x'));
   const double t1 = p_.Now();
-  EXPECT_EQ(m_->PollKey().code, 'x');
+  EXPECT_EQ(m_.PollKey().code, 'x');
   EXPECT_DOUBLE_EQ(p_.Now(), t1);
   const double t2 = p_.Now() + 1;
   p_.SleepUntil(t2);
+  const int idles = p_.idles;
   for (int i = 0; i < 100; ++i) {
-    m_->PollKey();
-    m_->Delay(1);
+    m_.PollKey();
+    m_.display.SetPixel(0, 0, i % 2);
+    m_.Delay(1);
   }
   EXPECT_NEAR(p_.Now() - t2, 100 / 300.0, 1e-6);
+  EXPECT_EQ(p_.idles, idles);
 }
 
 // A change drawn while the last frame is too recent to be followed at once
-// is shown at the next refresh, even when the loop only polls and would
-// otherwise sleep a whole burst first.
-TEST_F(MachineTest, AHeldBackFrameIsShownAtTheNextRefresh) {
-  const double refresh = 1 / 60.0;
+// is shown at the next refresh, or at its pass's time if that is later.
+TEST_F(PollingLoopTest, AHeldBackFrameIsShownAtTheNextRefresh) {
+  constexpr double refresh = 1 / 60.0, pass = Machine::kPollPassSeconds;
   p_.SetRefreshInterval(refresh);
-  for (double lag : {0.0, 0.005, 0.012}) {
-    m_->display.FillBox(0, 0, 9, 9, 1 + int(lag * 100));
-    m_->PollKey();  // shown now
-    const double shown = p_.presents().back();
-    p_.SleepUntil(shown + lag);
-    m_->display.FillBox(0, 0, 9, 9, 14);  // the effect of a key, say
-    while (p_.presents().back() == shown) m_->PollKey();
-    EXPECT_NEAR(p_.presents().back(), shown + refresh, Machine::kPollPassSeconds + 1e-9)
-        << "drawn " << lag << " s after the last frame";
-    p_.SleepUntil(p_.Now() + 0.1);
+  m_.PollKey();
+  for (int every : {5, 12, 30}) {
+    const std::size_t shown = p_.presents().size();
+    const double start = p_.Now();
+    Passes(20 * every, every);
+    // The passes keep their pace; the frames come at most once a refresh.
+    EXPECT_NEAR(p_.Now() - start, 20 * every * pass, Machine::kPollAheadSeconds);
+    ASSERT_GT(p_.presents().size(), shown + 2);
+    for (std::size_t k = shown + 1; k < p_.presents().size(); ++k) {
+      EXPECT_NEAR(p_.presents()[k] - p_.presents()[k - 1], std::max(refresh, every * pass), pass)
+          << "a change every " << every << " passes";
+    }
   }
 }
 
