@@ -7,7 +7,9 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/program_exit.h"
@@ -56,6 +58,29 @@ bool ShowsOnScreen() {
   return asked != nullptr && std::string_view(asked).find(d) != std::string_view::npos;
 }
 
+// Keeps the libraries below SDL from writing to the terminal where they
+// cannot work anyway. The Wayland client library prints an error when it
+// finds no runtime directory to look for a compositor in; without one (and
+// without a socket or an absolute display path) Wayland is left out of the
+// video drivers SDL tries. A driver list the player gives is kept.
+void QuietVideoDrivers() {
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr) return;
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if (std::getenv("XDG_RUNTIME_DIR") != nullptr || std::getenv("WAYLAND_SOCKET") != nullptr ||
+      (display != nullptr && display[0] == '/')) {
+    return;
+  }
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string_view d = SDL_GetVideoDriver(i);
+    // The off-screen drivers are for those who ask for them by name.
+    if (d == "wayland" || d == "offscreen" || d == "dummy" || d == "evdev") continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += d;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 }  // namespace
 
 std::uint32_t PaletteArgb(Rgb6 c) {
@@ -63,24 +88,25 @@ std::uint32_t PaletteArgb(Rgb6 c) {
          Widen6To8(c.b);
 }
 
-void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale, int first, int last) {
+void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale, const SDL_Rect& part) {
   std::uint32_t lut[16];
   for (int i = 0; i < 16; ++i) lut[i] = PaletteArgb((*frame.palette)[i]);
   auto* out = static_cast<std::uint8_t*>(argb);
-  const std::size_t row_bytes = std::size_t(kScreenWidth) * scale * 4;
+  const std::size_t row_bytes = std::size_t(part.w) * scale * 4;
   std::uint64_t pairs[256];  // two pixels, in memory order
   for (int i = 0; i < 256; ++i) {
     const std::uint64_t first = lut[i & 15], second = lut[i >> 4];
     pairs[i] =
         std::endian::native == std::endian::little ? first | second << 32 : first << 32 | second;
   }
-  for (int y = first; y <= last; ++y) {
-    const std::uint8_t* src = frame.pixels + y * kScreenWidth;
-    std::uint8_t* dst = out + std::ptrdiff_t(y - first) * scale * pitch;
-    if (scale == 1 && std::endian::native == std::endian::little) {
+  const bool bytes_of_eight = part.x % 8 == 0 && part.w % 8 == 0;
+  for (int y = part.y; y < part.y + part.h; ++y) {
+    const std::uint8_t* src = frame.pixels + y * kScreenWidth + part.x;
+    std::uint8_t* dst = out + std::ptrdiff_t(y - part.y) * scale * pitch;
+    if (scale == 1 && bytes_of_eight && std::endian::native == std::endian::little) {
       // Two pixels per lookup, eight indices per load: three times as fast
       // as one lookup per pixel.
-      for (int x = 0; x < kScreenWidth; x += 8) {
+      for (int x = 0; x < part.w; x += 8) {
         std::uint64_t v;
         std::memcpy(&v, src + x, 8);
         const std::uint64_t p[4] = {pairs[(v & 15) | ((v >> 4) & 0xF0)],
@@ -90,19 +116,53 @@ void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale, int 
         std::memcpy(dst + x * 4, p, sizeof p);
       }
     } else if (scale == 2) {
-      for (int x = 0; x < kScreenWidth; ++x) {
+      for (int x = 0; x < part.w; ++x) {
         const std::uint64_t p = pairs[(src[x] & 15) * 17];  // the pixel twice
         std::memcpy(dst + x * 8, &p, 8);
       }
     } else {
       auto* d = dst;
-      for (int x = 0; x < kScreenWidth; ++x) {
+      for (int x = 0; x < part.w; ++x) {
         const std::uint32_t v = lut[src[x] & 15];
         for (int k = 0; k < scale; ++k, d += 4) std::memcpy(d, &v, 4);
       }
     }
     for (int r = 1; r < scale; ++r) std::memcpy(dst + std::ptrdiff_t(r) * pitch, dst, row_bytes);
   }
+}
+
+std::vector<SDL_Rect> ChangedParts(const RowSpan* changed, int most) {
+  std::vector<SDL_Rect> parts;
+  // Rows closer than this are drawn as one part: a few rows more to convert
+  // cost less than another rectangle to draw and send.
+  constexpr int kJoinGap = 8;
+  int left = kScreenWidth, right = -1, top = -1, bottom = -1;
+  const auto flush = [&] {
+    if (top < 0) return;
+    parts.push_back({left, top, right - left + 1, bottom - top + 1});
+    top = -1;
+  };
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const RowSpan& r = changed[y];
+    if (r.empty()) continue;
+    if (top >= 0 && y - bottom > kJoinGap) flush();
+    const int l = r.left / 8 * 8, rr = r.right / 8 * 8 + 7;  // whole byte columns
+    if (top < 0) {
+      left = l;
+      right = rr;
+      top = y;
+    }
+    left = std::min(left, l);
+    right = std::max(right, rr);
+    bottom = y;
+  }
+  flush();
+  if (int(parts.size()) > most) {
+    SDL_Rect all = parts.front();
+    for (const SDL_Rect& p : parts) SDL_UnionRect(&all, &p, &all);
+    parts.assign(1, all);
+  }
+  return parts;
 }
 
 PictureLayout LayoutPicture(int width, int height) {
@@ -138,13 +198,17 @@ bool SdlPlatform::OpenDisplay() {
   sdl_used_ = true;
   display_error_.clear();
   const auto refuse = [this](std::string why) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      why = "DISPLAY and WAYLAND_DISPLAY are not set (" + why + ")";
+    }
     display_error_ = std::move(why);
     CloseDisplay();
     return false;
   };
+  QuietVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuse(SDL_GetError());
   video_ = true;
-  if (!ShowsOnScreen()) return refuse("no window system (DISPLAY and WAYLAND_DISPLAY are not set)");
+  if (!ShowsOnScreen()) return refuse("SDL found only its off-screen driver");
   int scale = options_.scale;
   SDL_Rect usable{};
   if (scale <= 0 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -183,6 +247,7 @@ bool SdlPlatform::OpenDisplay() {
   next_present_ = 0;
   pixels_.assign(std::size_t(kScreenWidth) * kScreenHeight, 0);
   palette_ = {};
+  whole_next_ = true;
   Upload();
   Redraw();
   SDL_RenderPresent(renderer_);
@@ -218,13 +283,13 @@ void SdlPlatform::DestroyTextures() {
   target_scale_ = 0;
 }
 
-void SdlPlatform::Upload(int first, int last) {
+void SdlPlatform::Upload(const SDL_Rect& part) {
   void* argb = nullptr;
   int pitch = 0;
-  const SDL_Rect rows = {0, first * frame_scale_, kScreenWidth * frame_scale_,
-                         (last - first + 1) * frame_scale_};
-  if (SDL_LockTexture(frame_, &rows, &argb, &pitch) != 0) return;
-  ConvertFrame({pixels_.data(), &palette_}, argb, pitch, frame_scale_, first, last);
+  const int k = frame_scale_;
+  const SDL_Rect scaled = {part.x * k, part.y * k, part.w * k, part.h * k};
+  if (SDL_LockTexture(frame_, &scaled, &argb, &pitch) != 0) return;
+  ConvertFrame({pixels_.data(), &palette_}, argb, pitch, k, part);
   SDL_UnlockTexture(frame_);
 }
 
@@ -284,22 +349,31 @@ void SdlPlatform::Redraw() {
   SDL_RenderCopy(renderer_, source, nullptr, &l.dest);
 }
 
-bool SdlPlatform::RedrawRows(int first, int last) {
+bool SdlPlatform::ShowParts(const std::vector<SDL_Rect>& parts) {
   // The software renderer draws into the window's own surface, which keeps
   // what was drawn before; when the picture sits in the window as it did at
   // the last full redraw, at the texture's own scale, copying the changed
-  // rows is enough (a whole 2x picture is five megabytes per frame).
+  // parts is enough, and only they are sent to the display server (a whole
+  // 2x picture is five megabytes per frame, one 24 x 24 cell 9 kilobytes).
   if (!scale_in_upload_) return false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const PictureLayout l = LayoutPicture(w, h);
   if (w != drawn_w_ || h != drawn_h_ || !l.direct || l.scale != frame_scale_) return false;
-  if (first > last) return true;
-  const int s = frame_scale_;
-  const SDL_Rect from = {0, first * s, kScreenWidth * s, (last - first + 1) * s};
-  const SDL_Rect to = {l.dest.x, l.dest.y + first * s, from.w, from.h};
-  SDL_RenderCopy(renderer_, frame_, &from, &to);
-  return true;
+  if (parts.empty()) return true;
+  const int k = frame_scale_;
+  std::vector<SDL_Rect> shown;
+  shown.reserve(parts.size());
+  for (const SDL_Rect& p : parts) {
+    const SDL_Rect from = {p.x * k, p.y * k, p.w * k, p.h * k};
+    const SDL_Rect to = {l.dest.x + from.x, l.dest.y + from.y, from.w, from.h};
+    SDL_RenderCopy(renderer_, frame_, &from, &to);
+    shown.push_back(to);
+  }
+  SDL_RenderFlush(renderer_);
+  // A hidden or minimised window shows nothing (as SDL_RenderPresent does).
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return true;
+  return SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size())) == 0;
 }
 
 bool SdlPlatform::Present(const FrameView& frame) {
@@ -307,24 +381,28 @@ bool SdlPlatform::Present(const FrameView& frame) {
   const double now = Now();
   if (now < next_present_) return false;
   next_present_ = now + interval_;
-  // Only the rows that changed since the last frame shown are converted
-  // (a falling column touches a few dozen); a new palette changes them all.
-  int first = 0, last = kScreenHeight - 1;
-  if (*frame.palette == palette_) {
-    const auto row_same = [&](int y) {
-      const std::size_t at = std::size_t(y) * kScreenWidth;
-      return std::memcmp(pixels_.data() + at, frame.pixels + at, kScreenWidth) == 0;
-    };
-    while (first <= last && row_same(first)) ++first;
-    while (last >= first && row_same(last)) --last;
-  }
-  if (first <= last) {
+  // Only what changed since the last frame shown is converted, drawn and
+  // sent: a cell of a game, the rows that show a palette entry that drifts.
+  std::vector<SDL_Rect> parts;
+  if (frame.changed == nullptr || whole_next_) {
     std::memcpy(pixels_.data(), frame.pixels, pixels_.size());
-    palette_ = *frame.palette;
-    Upload(first, last);
+    parts.assign(1, kWholeFrame);
+  } else {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const RowSpan& r = frame.changed[y];
+      if (r.empty()) continue;
+      const std::size_t at = std::size_t(y) * kScreenWidth + std::size_t(r.left);
+      std::memcpy(pixels_.data() + at, frame.pixels + at, std::size_t(r.right - r.left + 1));
+    }
+    parts = ChangedParts(frame.changed);
   }
-  if (!RedrawRows(first, last)) Redraw();
-  SDL_RenderPresent(renderer_);
+  palette_ = *frame.palette;
+  for (const SDL_Rect& p : parts) Upload(p);
+  if (whole_next_ || redraw_ || !ShowParts(parts)) {
+    Redraw();
+    SDL_RenderPresent(renderer_);
+  }
+  whole_next_ = false;
   redraw_ = false;
   return true;
 }
@@ -487,11 +565,12 @@ std::optional<Keystroke> SdlPlatform::PollKeystroke() {
   return keys_.Pop();
 }
 
-bool SdlPlatform::ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height) {
+bool SdlPlatform::ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height,
+                           bool redraw) {
   if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
     return false;
   }
-  Redraw();
+  if (redraw) Redraw();
   argb.assign(std::size_t(width) * height, 0);
   const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(),
                                        width * 4) == 0;
