@@ -1,12 +1,97 @@
-// keltar: the game program. It reads and writes its data files in the
-// current directory.
+// keltar: the game program. It plays in a directory of seven data files:
+// the one given with --dir, the current one when it holds the pictures, or
+// the player's own under $XDG_DATA_HOME, filled from the installed files.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "display/data_files.h"
 #include "platform/console_font.h"
 #include "platform/sdl_platform.h"
+#include "shell/command_line.h"
+#include "shell/play_directory.h"
 #include "shell/startup.h"
 
-int main() {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// Where the installed data files may be: beside the program as installed
+// (bin/../share/keltar, whatever the prefix), then the place this build
+// installs to.
+std::vector<fs::path> InstalledDataCandidates() {
+  std::vector<fs::path> c;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) c.push_back((self.parent_path() / KELTAR_DATA_FROM_BIN).lexically_normal());
+  c.push_back(KELTAR_DATA_DIR);
+  return c;
+}
+
+// The directory to play in, prepared; empty after a message when there is none.
+fs::path PlayDirectory(const keltar::CommandLine& command) {
+  keltar::PlaceFacts facts;
+  if (command.dir) facts.dir_option = *command.dir;
+  std::error_code ec;
+  facts.current = fs::current_path(ec);
+  facts.current_has_picture = fs::is_regular_file(keltar::DataFile(1).name, ec);
+  facts.xdg_data_home = Env("XDG_DATA_HOME");
+  facts.home = Env("HOME");
+  const keltar::PlayPlace place = keltar::ChoosePlayDirectory(facts);
+  if (place.dir.empty()) {
+    std::fprintf(stderr, "keltar: HOME is not set; give the directory to play in with --dir DIR\n");
+    return {};
+  }
+  if (!place.fill) {
+    if (!fs::is_directory(place.dir, ec)) {
+      std::fprintf(stderr, "keltar: %s is not a directory\n", place.dir.c_str());
+      return {};
+    }
+    return place.dir;
+  }
+  const auto candidates = InstalledDataCandidates();
+  const auto installed = keltar::FindInstalledData(candidates);
+  if (!installed) {
+    std::fprintf(stderr, "keltar: the installed data files are missing; looked in:\n");
+    for (const auto& c : candidates) std::fprintf(stderr, "  %s\n", c.c_str());
+  }
+  std::string error;
+  if (!keltar::FillPlayDirectory(place.dir, installed.value_or(fs::path()), nullptr, &error)) {
+    std::fprintf(stderr, "keltar: %s\n", error.c_str());
+    return {};
+  }
+  return place.dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using Action = keltar::CommandLine::Action;
+  const keltar::CommandLine command =
+      keltar::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (command.action) {
+    case Action::kHelp:
+      std::fputs(keltar::UsageText().c_str(), stdout);
+      return 0;
+    case Action::kVersion:
+      std::printf("keltar %s\n", KELTAR_VERSION);
+      return 0;
+    case Action::kUsageError:
+      std::fprintf(stderr, "keltar: %s\n%s", command.error.c_str(), keltar::UsageText().c_str());
+      return 2;
+    case Action::kRun:
+      break;
+  }
+  const fs::path dir = PlayDirectory(command);
+  if (dir.empty()) return 1;
+
   auto font = keltar::LoadConsoleFont();
   if (!font) {
     std::fprintf(stderr, "keltar: no 8 x 16 console font found; looked in:\n");
@@ -14,6 +99,11 @@ int main() {
     std::fprintf(stderr, "(Debian: apt-get install console-data)\n");
     return 1;
   }
-  keltar::SdlPlatform platform;
-  return keltar::RunKeltar(platform, *font, ".");
+  keltar::SdlPlatform platform(
+      {.scale = command.scale, .fullscreen = command.fullscreen, .mute = command.mute});
+  const int status = keltar::RunKeltar(platform, *font, dir);
+  if (!platform.DisplayError().empty()) {
+    std::fprintf(stderr, "keltar: no display: %s\n", platform.DisplayError().c_str());
+  }
+  return status;
 }

@@ -1,0 +1,95 @@
+#include "shell/command_line.h"
+
+#include <charconv>
+
+namespace keltar {
+
+namespace {
+
+// "--name=value" or "--name value": the value, with i moved past it.
+std::optional<std::string> ValueOf(const std::string& name, const std::vector<std::string>& args,
+                                   std::size_t& i) {
+  const std::string& arg = args[i];
+  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+      arg[name.size()] == '=') {
+    return arg.substr(name.size() + 1);
+  }
+  if (arg != name || i + 1 >= args.size()) return std::nullopt;
+  return args[++i];
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine c;
+  const auto fail = [&c](std::string why) {
+    if (c.action != CommandLine::Action::kUsageError) c.error = std::move(why);
+    c.action = CommandLine::Action::kUsageError;
+  };
+  bool help = false, version = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--version") {
+      version = true;
+    } else if (arg == "--fullscreen") {
+      c.fullscreen = true;
+    } else if (arg == "--mute") {
+      c.mute = true;
+    } else if (arg == "--dir" || StartsWith(arg, "--dir=")) {
+      const auto v = ValueOf("--dir", args, i);
+      if (!v || v->empty()) {
+        fail("--dir needs a directory");
+      } else {
+        c.dir = *v;
+      }
+    } else if (arg == "--scale" || StartsWith(arg, "--scale=")) {
+      const auto v = ValueOf("--scale", args, i);
+      int n = 0;
+      const char* end = v ? v->data() + v->size() : nullptr;
+      if (!v || v->empty() || std::from_chars(v->data(), end, n).ptr != end || n < 1 ||
+          n > kMaxScale) {
+        fail("--scale needs a whole number from 1 to " + std::to_string(kMaxScale));
+      } else {
+        c.scale = n;
+      }
+    } else {
+      fail("unknown argument '" + arg + "'");
+    }
+  }
+  if (help) {
+    c.action = CommandLine::Action::kHelp;
+  } else if (version) {
+    c.action = CommandLine::Action::kVersion;
+  }
+  return c;
+}
+
+std::string UsageText() {
+  return "usage: keltar [--dir DIR] [--fullscreen] [--scale N] [--mute]\n"
+         "       keltar --help | --version\n"
+         "\n"
+         "Three action-puzzle games for the keyboard or a game controller:\n"
+         "KELTAR-BALL, KELTAR-COBRA and KELTAR-DIA.\n"
+         "\n"
+         "  --dir DIR     play in DIR, which holds the pictures, levels and highscores\n"
+         "  --fullscreen  start in full screen (Alt+Enter switches back and forth)\n"
+         "  --scale N     a window of N times 640 x 480 (1 to " +
+         std::to_string(kMaxScale) +
+         ")\n"
+         "  --mute        no sound; the games keep their pace\n"
+         "  --help        this text\n"
+         "  --version     the version\n"
+         "\n"
+         "Without --dir keltar plays in the current directory when it holds\n"
+         "KEL1PIC1.PQ, else in $XDG_DATA_HOME/keltar (~/.local/share/keltar), which\n"
+         "the first start fills with the installed data files; later starts add\n"
+         "only files that are missing there, so highscores and edited levels stay.\n";
+}
+
+}  // namespace keltar

@@ -1,0 +1,163 @@
+// The installed program: what `cmake --install` puts where, and that keltar
+// started from anywhere finds its data files, fills the player's directory
+// and keeps what the player changed there across a reinstall.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kDataFiles[] = {"KEL1PIC1.PQ", "KEL1PIC2.PQ", "KELTA1-B.PQ", "KELTA1-C.PQ",
+                                  "BALLSCR.PQ",  "COBRASCR.PQ", "DIASCR.PQ"};
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class Installed : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("keltar_install_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "elsewhere");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  int Install(const fs::path& prefix) {
+    const std::string cmd = std::string("'") + KELTAR_CMAKE + "' --install '" + KELTAR_BUILD_DIR +
+                            "' --prefix '" + prefix.string() + "' >/dev/null";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Runs the installed keltar from an unrelated directory without a display,
+  // with the player's data under root_/xdg.
+  Outcome Keltar(const fs::path& prefix, const std::string& args) {
+    const fs::path out = root_ / "out", err = root_ / "err";
+    const std::string cmd = "cd '" + (root_ / "elsewhere").string() +
+                            "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                            "XDG_DATA_HOME='" +
+                            (root_ / "xdg").string() + "' '" +
+                            (prefix / "bin" / "keltar").string() + "' " + args + " >'" +
+                            out.string() + "' 2>'" + err.string() + "'";
+    Outcome r;
+    const int status = std::system(cmd.c_str());
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = Read(out);
+    r.err = Read(err);
+    return r;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(Installed, PutsProgramsDataDesktopEntryIconsAndManPagesInPlace) {
+  const fs::path prefix = root_ / "prefix";
+  ASSERT_EQ(Install(prefix), 0);
+  for (const char* program : {"bin/keltar", "bin/catalog"}) {
+    EXPECT_EQ(::access((prefix / program).c_str(), X_OK), 0) << program;
+  }
+  const fs::path source = std::getenv("KELTAR_SOURCE_DIR");
+  for (const char* name : kDataFiles) {
+    EXPECT_EQ(Read(prefix / "share/keltar" / name), Read(source / "data" / name)) << name;
+  }
+  EXPECT_EQ(Read(prefix / "share/applications/keltar.desktop"),
+            Read(source / "packaging/keltar.desktop"));
+  for (const char* size : {"48", "128", "256"}) {
+    const fs::path icon =
+        prefix / "share/icons/hicolor" / (std::string(size) + "x" + size) / "apps/keltar.png";
+    EXPECT_EQ(Read(icon),
+              Read(source / "packaging/icons" / ("keltar-" + std::string(size) + ".png")))
+        << icon;
+  }
+  for (const char* page : {"keltar.6", "catalog.6"}) {
+    EXPECT_EQ(Read(prefix / "share/man/man6" / page), Read(source / "packaging" / page)) << page;
+  }
+}
+
+TEST_F(Installed, AnswersHelpVersionAndMistakesWithoutADisplay) {
+  const fs::path prefix = root_ / "prefix";
+  ASSERT_EQ(Install(prefix), 0);
+  Outcome help = Keltar(prefix, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: keltar", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("--scale N"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+  Outcome version = Keltar(prefix, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("keltar 1.", 0), 0u) << version.out;
+  Outcome wrong = Keltar(prefix, "--colour");
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_NE(wrong.err.find("--colour"), std::string::npos) << wrong.err;
+  EXPECT_NE(wrong.err.find("usage: keltar"), std::string::npos) << wrong.err;
+  // None of these touched the player's directory.
+  EXPECT_FALSE(fs::exists(root_ / "xdg"));
+}
+
+TEST_F(Installed, FillsThePlayersDirectoryAndKeepsTheirFilesAcrossAReinstall) {
+  if (::access("/dev/dri", F_OK) == 0) {
+    GTEST_SKIP() << "a console display may be reachable here";
+  }
+  // Installed, then moved: the program finds the data beside itself.
+  ASSERT_EQ(Install(root_ / "first"), 0);
+  fs::rename(root_ / "first", root_ / "moved");
+  const fs::path prefix = root_ / "moved";
+  std::ofstream(prefix / "share/keltar/DIASCR.PQ", std::ios::binary | std::ios::trunc)
+      << "the moved installation's table";
+
+  Outcome first = Keltar(prefix, "");
+  EXPECT_EQ(first.status, 1);
+  EXPECT_NE(first.out.find("KELTAR I LÄUFT NUR MIT VGA-KARTE"), std::string::npos) << first.out;
+  EXPECT_EQ(first.err.rfind("keltar: no display: ", 0), 0u) << first.err;
+  EXPECT_EQ(std::count(first.err.begin(), first.err.end(), '\n'), 1) << first.err;
+  const fs::path player = root_ / "xdg/keltar";
+  for (const char* name : kDataFiles) {
+    EXPECT_EQ(Read(player / name), Read(prefix / "share/keltar" / name)) << name;
+  }
+  EXPECT_EQ(Read(player / "DIASCR.PQ"), "the moved installation's table");
+
+  // The player's highscores and an edited box; a file they lost.
+  std::ofstream(player / "BALLSCR.PQ", std::ios::binary | std::ios::trunc) << "my highscores";
+  std::ofstream(player / "KELTA1-C.PQ", std::ios::binary | std::ios::app) << "my box";
+  const std::string edited_levels = Read(player / "KELTA1-C.PQ");
+  fs::remove(player / "KEL1PIC2.PQ");
+  ASSERT_EQ(Install(prefix), 0);
+  EXPECT_EQ(Keltar(prefix, "").status, 1);
+  EXPECT_EQ(Read(player / "BALLSCR.PQ"), "my highscores");
+  EXPECT_EQ(Read(player / "KELTA1-C.PQ"), edited_levels);
+  EXPECT_EQ(Read(player / "KEL1PIC2.PQ"), Read(prefix / "share/keltar/KEL1PIC2.PQ"));
+  EXPECT_EQ(Read(player / "DIASCR.PQ"), "the moved installation's table");
+}
+
+TEST_F(Installed, PlaysInTheCurrentDirectoryWhenItHoldsThePicturesOrInDir) {
+  const fs::path prefix = root_ / "prefix";
+  ASSERT_EQ(Install(prefix), 0);
+  const fs::path run = root_ / "run";
+  fs::create_directories(run);
+  // --dir names a directory that must be there; nothing is copied into it.
+  EXPECT_EQ(Keltar(prefix, "--dir '" + (root_ / "missing").string() + "'").status, 1);
+  EXPECT_FALSE(fs::exists(root_ / "missing"));
+  Keltar(prefix, "--dir '" + run.string() + "'");
+  EXPECT_TRUE(fs::is_empty(run));
+  // A run directory: the current one holds the first picture.
+  fs::copy_file(prefix / "share/keltar/KEL1PIC1.PQ", root_ / "elsewhere/KEL1PIC1.PQ");
+  Keltar(prefix, "");
+  EXPECT_FALSE(fs::exists(root_ / "elsewhere/BALLSCR.PQ"));
+  EXPECT_FALSE(fs::exists(root_ / "xdg"));
+}
+
+}  // namespace
