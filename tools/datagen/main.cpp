@@ -2,13 +2,25 @@
 //
 //   keltar-datagen DIR              the data files into DIR
 //   keltar-datagen DIR --review R   also PNGs of the pictures and rounds into R
+//   keltar-datagen --icons DIR      the program's icons at every size into DIR
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "tools/datagen/data_set.h"
+#include "tools/datagen/icons.h"
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") {
+    std::error_code ec;
+    std::filesystem::create_directories(argv[2], ec);
+    std::string error;
+    if (!keltar::datagen::WriteIcons(argv[2], &error)) {
+      std::fprintf(stderr, "keltar-datagen: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
   std::string out, review;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
