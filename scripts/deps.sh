@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev zlib1g-dev libpng-dev
           libncurses-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-          console-data tmux python3 python3-pil "$@")
+          console-data tmux python3 python3-pil desktop-file-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
