@@ -1,15 +1,41 @@
 #!/usr/bin/env bash
-# Builds keltar and starts it in run/, where its data files live: each file of
-# data/ is copied there only when it is missing, so highscores and edited
-# levels survive a rebuild.
+# Builds keltar and starts it in run/, where its data files live. Pictures are
+# refreshed from data/ whenever data/ holds a different one; level and
+# highscore files are a player's and are copied only when missing or empty
+# (a full disk may have left an empty one), never over what is there.
+#
+#   ./play.sh                          build and play
+#   ./play.sh --prepare-run-dir D R    only bring run directory R up to date from D
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
+
+# Something of a data file's name that is not a regular file (a directory, a
+# FIFO) is left alone: keltar refuses it with a message.
+prepare_run_dir() {
+  local data=$1 run=$2 f name to
+  mkdir -p "$run"
+  for f in "$data"/*.PQ; do
+    name=$(basename "$f")
+    to=$run/$name
+    if [ ! -e "$to" ] && [ ! -L "$to" ]; then
+      cp "$f" "$to"
+    elif [ -f "$to" ]; then
+      case "$name" in
+        KEL1PIC?.PQ) cmp -s "$f" "$to" || cp "$f" "$to" ;;
+        *) [ -s "$to" ] || cp "$f" "$to" ;;
+      esac
+    fi
+  done
+}
+
+if [ "${1:-}" = "--prepare-run-dir" ]; then
+  prepare_run_dir "$2" "$3"
+  exit 0
+fi
+
 "$top/scripts/deps.sh"
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTAR_BENCH=OFF >/dev/null
 cmake --build "$top/build" -j"$(nproc)" --target keltar catalog
-mkdir -p "$top/run"
-for f in "$top"/data/*.PQ; do
-  [ -e "$top/run/$(basename "$f")" ] || cp "$f" "$top/run/"
-done
+prepare_run_dir "$top/data" "$top/run"
 cd "$top/run"
 exec "$top/build/shell/keltar"

@@ -20,7 +20,8 @@ void DataFiles::OpenDataFile(int n, Display& display) {
   if (n < 1 || n > 7) return;
   const DataFileInfo& info = DataFile(n);
   if (info.channel == 0) {
-    if (!LoadPicture(display, PathOf(n).string())) throw PictureMissing{n, info.name};
+    if (std::string why; !LoadPicture(display, PathOf(n).string(), &why))
+      throw PictureMissing{n, info.name, why};
     return;
   }
   RecordFile& channel = Channel(info.channel);

@@ -15,6 +15,7 @@ namespace keltar {
 struct PictureMissing {
   int number;  // 1 or 2
   std::string file;
+  std::string reason;  // why it was refused, for logs
 };
 
 struct DataFileInfo {

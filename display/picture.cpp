@@ -1,8 +1,14 @@
 #include "display/picture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace keltar {
@@ -38,22 +44,51 @@ class BlockReader {
   std::size_t pos_ = 0, len_ = 0;
 };
 
+// Opens the file for reading without waiting for a writer (a FIFO would
+// hold the program in open) and only when it is a regular file.
+File OpenRegularFile(const std::string& path, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    ::close(fd);
+    return nullptr;
+  }
+  File file(::fdopen(fd, "rb"));
+  if (!file) {
+    why = std::strerror(errno);
+    ::close(fd);
+  }
+  return file;
+}
+
 }  // namespace
 
-bool LoadPicture(Display& display, const std::string& path) {
-  if (path.empty()) return false;
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return false;
+bool LoadPicture(Display& display, const std::string& path, std::string* why) {
+  std::string reason;
+  const auto refuse = [&](std::string text) {
+    if (why != nullptr) *why = std::move(text);
+    return false;
+  };
+  if (path.empty()) return refuse(std::strerror(ENOENT));
+  File file = OpenRegularFile(path, reason);
+  if (!file) return refuse(reason);
   std::array<std::uint8_t, 128> header{};
-  if (std::fread(header.data(), 1, header.size(), file.get()) != header.size()) return false;
-  if (header[2] != 1) return false;
+  if (std::fread(header.data(), 1, header.size(), file.get()) != header.size())
+    return refuse(std::ferror(file.get()) ? std::strerror(errno) : "header cut short");
+  if (header[2] != 1) return refuse("coding " + std::to_string(header[2]) + " is not run-length");
   const int y_max = Word(header, 10);
   const int planes = header[65];
   const int bytes_per_row = Word(header, 66);
-  if (y_max > Display::kHeight - 1 || bytes_per_row > 80 || bytes_per_row < 1 || planes < 1 ||
-      planes > 4) {
-    return false;
-  }
+  if (y_max > Display::kHeight - 1)
+    return refuse("last row " + std::to_string(y_max) + " beyond display memory");
+  if (bytes_per_row > 80 || bytes_per_row < 1)
+    return refuse(std::to_string(bytes_per_row) + " bytes per plane row");
+  if (planes < 1 || planes > 4) return refuse(std::to_string(planes) + " colour planes");
 
   BlockReader in(file.get());
   int row = 0, plane = 0, column = 0;

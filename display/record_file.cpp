@@ -14,7 +14,11 @@ RecordFile::~RecordFile() {
 }
 
 void RecordFile::Fail(int err) {
-  DiskError e{name_, std::strerror(err)};
+  Fail(std::string(std::strerror(err)));
+}
+
+void RecordFile::Fail(std::string reason) {
+  DiskError e{name_, std::move(reason)};
   throw e;
 }
 
@@ -33,18 +37,21 @@ void RecordFile::Open(const std::string& path, const std::string& name, int reco
   faults_ = faults;
   Check(FileOp::kOpen);
   // Without blocking, so that a FIFO of that name cannot hold the program.
-  writable_ = true;
+  write_refused_ = 0;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     // A file the player may only read can still be played; saving fails.
+    write_refused_ = errno;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    writable_ = false;
+    // A file that is missing where none may be created: the refusal is the
+    // reason to give.
+    if (fd < 0 && errno == ENOENT) errno = write_refused_;
   }
   if (fd < 0) Fail(errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    Fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    Fail(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
   }
   fd_ = fd;
 }
@@ -103,9 +110,12 @@ bool ReadAll(int fd, std::string& out) {
   }
 }
 
-bool WriteAll(int fd, const std::string& data) {
+// Writes data whole; `step` runs before every write call and may fail it.
+template <typename Step>
+bool WriteAll(int fd, const std::string& data, Step step) {
   std::size_t done = 0;
   while (done < data.size()) {
+    step();
     ssize_t w = ::write(fd, data.data() + done, data.size() - done);
     if (w < 0) {
       if (errno == EINTR) continue;
@@ -115,11 +125,18 @@ bool WriteAll(int fd, const std::string& data) {
   }
   return true;
 }
+
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
 }  // namespace
 
 void RecordFile::WriteRecords(int first, std::span<const std::string> records) {
-  Check(FileOp::kWrite);
-  if (!writable_) Fail(EACCES);
+  if (write_refused_ != 0) {
+    Check(FileOp::kWrite);
+    Fail(write_refused_);
+  }
   std::string contents;
   if (!ReadAll(fd_, contents)) Fail(errno);
   // The records in place; a gap before them reads as zero bytes, as a hole
@@ -136,28 +153,39 @@ void RecordFile::WriteRecords(int first, std::span<const std::string> records) {
 
   struct stat st {};
   if (::fstat(fd_, &st) != 0) Fail(errno);
+  Check(FileOp::kWrite);
   std::string temp = path_ + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) Fail(errno);
+  // Until the rename the old file is untouched; a failure removes the
+  // temporary file again.
   const auto give_up = [&](int err) {
     ::close(fd);
     ::unlink(temp.c_str());
     Fail(err);
   };
+  const auto step = [&] {
+    if (faults_ != nullptr && *faults_) {
+      if (int err = (*faults_)(FileOp::kWrite, name_); err != 0) give_up(err);
+    }
+  };
   if (::fchmod(fd, st.st_mode & 07777) != 0) give_up(errno);
-  if (!WriteAll(fd, contents)) give_up(errno);
+  if (!WriteAll(fd, contents, step)) give_up(errno);
+  step();
   if (::fsync(fd) != 0) give_up(errno);
+  step();
   if (::rename(temp.c_str(), path_.c_str()) != 0) give_up(errno);
   // The new file is the open one from here on.
   ::close(fd_);
   fd_ = fd;
-  // The rename itself reaches the disk with its directory.
-  const std::string dir = path_.find('/') == std::string::npos
-                              ? std::string(".")
-                              : path_.substr(0, path_.rfind('/') + 1);
-  if (int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
-    ::fsync(d);
+  // The rename itself reaches the disk with its directory. A file system
+  // that cannot flush a directory says EINVAL; the file is saved all the same.
+  Check(FileOp::kWrite);
+  if (int d = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+    const int synced = ::fsync(d);
+    const int err = errno;
     ::close(d);
+    if (synced != 0 && err != EINVAL) Fail(err);
   }
 }
 

@@ -26,7 +26,9 @@ struct DiskError {
 };
 
 // Lets tests make chosen operations fail as a broken disk would: returns an
-// errno value to fail the operation with, or 0 to let it run.
+// errno value to fail the operation with, or 0 to let it run. A save asks
+// for kWrite before each of its steps: creating the temporary file, every
+// write into it, flushing it, the rename and flushing the directory.
 using FaultInjector = std::function<int(FileOp, std::string_view name)>;
 
 class RecordFile {
@@ -60,9 +62,10 @@ class RecordFile {
  private:
   void Check(FileOp op);
   [[noreturn]] void Fail(int err);
+  [[noreturn]] void Fail(std::string reason);
 
   int fd_ = -1;
-  bool writable_ = false;
+  int write_refused_ = 0;  // why the file could only be opened for reading
   int length_ = 0;
   std::string path_;
   std::string name_;

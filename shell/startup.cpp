@@ -1,6 +1,9 @@
 #include "shell/startup.h"
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "machine/machine.h"
 #include "platform/program_exit.h"
@@ -20,11 +23,16 @@ constexpr const char* kNoDisplay =
 
 int RunKeltar(Platform& platform, const Font& font, const std::filesystem::path& directory,
               const std::function<void(Machine&)>& started, GameEntries games) {
+  // A file-size limit makes a save fail with EFBIG and end through DISK
+  // ERROR, instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   // The machine holds the working tables, display memory and the data files.
   auto m = std::make_unique<Machine>(platform, font, directory);
   if (started) started(*m);
   Services services(*m);
   m->SeedRandom();
+  // After the screen's message, one line for logs: the file and the reason.
+  std::string failure;
   try {
     try {
       if (!platform.OpenDisplay()) {
@@ -37,11 +45,14 @@ int RunKeltar(Platform& platform, const Font& font, const std::filesystem::path&
       MainMenu menu(*m, services, CreditLine(), std::move(games));
       menu.Run();
     } catch (const PictureMissing& missing) {
+      failure = missing.file + ": " + missing.reason;
       EndWithMissingPicture(*m, missing);
-    } catch (const DiskError&) {
+    } catch (const DiskError& e) {
+      failure = e.file + ": " + e.reason;
       EndWithDiskError(*m, services);
     }
   } catch (const ProgramExit& exit) {
+    if (!failure.empty()) std::fprintf(stderr, "keltar: %s\n", failure.c_str());
     return exit.status;
   }
 }

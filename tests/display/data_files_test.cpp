@@ -74,6 +74,7 @@ TEST_F(DataFilesTest, MissingPictureIsReported) {
   } catch (const PictureMissing& p) {
     EXPECT_EQ(p.number, 2);
     EXPECT_EQ(p.file, "KEL1PIC2.PQ");
+    EXPECT_EQ(p.reason, "No such file or directory");
   }
 }
 
@@ -150,8 +151,14 @@ TEST_F(DataFilesTest, AFailedSaveLeavesTheOldFileWhole) {
 TEST_F(DataFilesTest, OnlyRegularFilesAreOpened) {
   ASSERT_EQ(::mkfifo((dir_ / "KELTA1-C.PQ").c_str(), 0644), 0);
   fs::create_directory(dir_ / "COBRASCR.PQ");
-  EXPECT_THROW(files_->OpenDataFile(4, *display_), DiskError);
-  EXPECT_THROW(files_->OpenDataFile(6, *display_), DiskError);
+  for (auto [n, reason] : {std::pair{4, "not a regular file"}, {6, "Is a directory"}}) {
+    try {
+      files_->OpenDataFile(n, *display_);
+      ADD_FAILURE() << "opened " << n;
+    } catch (const DiskError& e) {
+      EXPECT_EQ(e.reason, reason);
+    }
+  }
 }
 
 TEST_F(DataFilesTest, UnwritableDirectoryFailsToOpen) {

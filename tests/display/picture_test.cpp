@@ -1,6 +1,7 @@
 #include "display/picture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -35,7 +36,7 @@ class PictureTest : public ::testing::Test {
     return path.string();
   }
   void TearDown() override {
-    for (auto& p : paths_) std::filesystem::remove(p);
+    for (auto& p : paths_) std::filesystem::remove_all(p);
   }
   // The byte of plane p at byte column c of row y, read back from the pixels.
   int PlaneByte(int y, int c, int p) {
@@ -104,24 +105,35 @@ TEST_F(PictureTest, DecodesRowsZeroToYMaxWhateverYMin) {
   EXPECT_EQ(d_->ReadPixel(8, 5), 9);  // columns beyond the plane row stay
 }
 
-TEST_F(PictureTest, RefusedFilesLeaveMemoryUnchanged) {
+TEST_F(PictureTest, RefusedFilesLeaveMemoryUnchangedAndSayWhy) {
   d_->FillBox(0, 0, 639, 818, 6);
   auto with_data = [](std::vector<unsigned char> h) {
     for (int i = 0; i < 64; ++i) h.push_back(0xFF);
     return h;
   };
-  const std::string refused[] = {
-      Write(with_data(Header(0, 0, 4, 80, 0))),  // not run-length coded
-      Write(with_data(Header(0, 819, 4, 80))),   // taller than display memory
-      Write(with_data(Header(0, 10, 4, 81))),    // wider than a display row
-      Write(with_data(Header(0, 10, 5, 80))),    // too many planes
-      Write(with_data(Header(0, 10, 0, 80))),    // no plane
-      Write({10, 5, 1}),                         // header cut short
-      "/nonexistent/KEL1PIC1.PQ",
-      "",
+  // A FIFO without a writer and a directory are refused at once, not waited on.
+  const std::string fifo = Write({});
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::string directory = Write({});
+  std::filesystem::remove(directory);
+  std::filesystem::create_directory(directory);
+  const std::pair<std::string, std::string> refused[] = {
+      {Write(with_data(Header(0, 0, 4, 80, 0))), "coding 0 is not run-length"},
+      {Write(with_data(Header(0, 819, 4, 80))), "last row 819 beyond display memory"},
+      {Write(with_data(Header(0, 10, 4, 81))), "81 bytes per plane row"},
+      {Write(with_data(Header(0, 10, 5, 80))), "5 colour planes"},
+      {Write(with_data(Header(0, 10, 0, 80))), "0 colour planes"},
+      {Write({10, 5, 1}), "header cut short"},
+      {fifo, "not a regular file"},
+      {directory, "Is a directory"},
+      {"/nonexistent/KEL1PIC1.PQ", "No such file or directory"},
+      {"", "No such file or directory"},
   };
-  for (const auto& path : refused) {
-    EXPECT_FALSE(LoadPicture(*d_, path)) << path;
+  for (const auto& [path, reason] : refused) {
+    std::string why;
+    EXPECT_FALSE(LoadPicture(*d_, path, &why)) << path;
+    EXPECT_EQ(why, reason) << path;
   }
   for (int y = 0; y < 819; y += 7)
     for (int x = 0; x < 640; x += 13) ASSERT_EQ(d_->ReadPixel(x, y), 6);

@@ -1,17 +1,21 @@
 // keltar-script: runs the real game on the headless back end from a script of
 // keystrokes, virtual waits and screenshots, so that a session can be replayed
 // and looked at. Virtual time passes at once, so a long session runs in
-// moments.
+// moments. Without --dir it plays in a fresh copy of the source tree's data/
+// folder (its path is built into the program), so no player's files change.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "machine/machine.h"
 #include "platform/console_font.h"
 #include "platform/cp437.h"
 #include "platform/headless_platform.h"
-#include "machine/machine.h"
 #include "shell/startup.h"
 #include "tools/png_writer.h"
 #include "tools/runner/script.h"
@@ -22,8 +26,9 @@ struct ScriptEnd {};
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: keltar-script [--dir DIR] [--no-display] [--clock SECONDS] SCRIPT\n"
-               "  Runs keltar headless in DIR (default: the current directory) from SCRIPT:\n"
+               "usage: keltar-script [--dir DIR | --keep] [--no-display] [--clock SECONDS] SCRIPT\n"
+               "  Runs keltar headless from SCRIPT in DIR, or without --dir in a fresh\n"
+               "  temporary copy of %s, removed at the end:\n"
                "    key NAME...    keys by name: Up Down Left Right Enter Esc Space Backspace\n"
                "                   Tab Home End PageUp PageDown Insert Delete F1..F12, or one\n"
                "                   character (a, P, 7, ...); 0.05 s apart\n"
@@ -31,22 +36,72 @@ void Usage() {
                "    wait SECONDS   virtual time passes\n"
                "    shot FILE.png  screenshot of the visible screen, through the palette\n"
                "    end            stop here (default: one second after the last line)\n"
+               "  --keep           keep the temporary copy and print its path\n"
                "  --no-display     act as if no picture mode were available\n"
-               "  --clock SECONDS  time of day at the start (default 43200, noon)\n");
+               "  --clock SECONDS  time of day at the start (default 43200, noon)\n",
+               KELTAR_DATA_DIR);
 }
+
+// A fresh directory holding the data files of data/; removed again when the
+// run ends unless it is to be kept.
+class ScratchCopy {
+ public:
+  ScratchCopy() = default;
+  ScratchCopy(const ScratchCopy&) = delete;
+  ScratchCopy& operator=(const ScratchCopy&) = delete;
+  ~ScratchCopy() {
+    if (path_.empty()) return;
+    if (keep_) {
+      std::printf("run directory kept: %s\n", path_.c_str());
+    } else {
+      std::error_code ec;
+      std::filesystem::remove_all(path_, ec);
+    }
+  }
+  bool Make(bool keep, std::string* error) {
+    keep_ = keep;
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "keltar-script-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      *error = "cannot create a temporary directory: " + std::string(std::strerror(errno));
+      return false;
+    }
+    path_ = pattern;
+    std::error_code ec;
+    int copied = 0;
+    for (const auto& f : std::filesystem::directory_iterator(KELTAR_DATA_DIR, ec)) {
+      if (f.path().extension() != ".PQ") continue;
+      if (!std::filesystem::copy_file(f.path(), path_ / f.path().filename(), ec)) break;
+      ++copied;
+    }
+    if (ec || copied == 0) {
+      *error = std::string("cannot copy the data files of ") + KELTAR_DATA_DIR +
+               (ec ? ": " + ec.message() : ": none there");
+      return false;
+    }
+    return true;
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  bool keep_ = false;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir = ".", script_path;
+  std::string dir, script_path;
   double clock = 43200;
-  bool display = true;
+  bool display = true, keep = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--dir" && i + 1 < argc) {
       dir = argv[++i];
     } else if (a == "--clock" && i + 1 < argc) {
       clock = std::atof(argv[++i]);
+    } else if (a == "--keep") {
+      keep = true;
     } else if (a == "--no-display") {
       display = false;
     } else if (a == "-h" || a == "--help") {
@@ -59,7 +114,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (script_path.empty()) {
+  if (script_path.empty() || (keep && !dir.empty())) {
     Usage();
     return 2;
   }
@@ -80,6 +135,16 @@ int main(int argc, char** argv) {
   if (!font) {
     std::fprintf(stderr, "keltar-script: no console font found (Debian: console-data)\n");
     return 2;
+  }
+
+  ScratchCopy scratch;
+  if (dir.empty()) {
+    std::string error;
+    if (!scratch.Make(keep, &error)) {
+      std::fprintf(stderr, "keltar-script: %s\n", error.c_str());
+      return 2;
+    }
+    dir = scratch.path().string();
   }
 
   keltar::HeadlessPlatform platform(clock);
