@@ -93,7 +93,7 @@ void ControllerKeys::Tick(double now, KeyBuffer& keys) {
   // keyboard's buffer would not have taken them either.
   if (now >= held_.next) {
     keys.Push(Keystroke::Extended(held_.scan));
-    held_.next = std::max(held_.next + kRepeatInterval, now);
+    held_.next = std::max(held_.next, now) + kRepeatInterval;
   }
 }
 
