@@ -1,6 +1,7 @@
 #include "display/display.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,15 +38,54 @@ const Palette& Display::Default() {
   return adapter;
 }
 
+bool Display::TakeChanged() {
+  if (!Changed()) return false;
+  for (int y = changed_first_; y <= changed_last_; ++y) changed_rows_[std::size_t(y)] = RowSpan{};
+  changed_first_ = kVisibleRows;
+  changed_last_ = -1;
+  return true;
+}
+
+void Display::PaletteChanged(std::uint16_t entries) {
+  if (entries == 0) return;
+  const bool one = (entries & (entries - 1)) == 0;
+  const int entry = std::countr_zero(entries);
+  for (int y = 0; y < kVisibleRows; ++y) {
+    if ((uses_[std::size_t(y)] & entries) == 0) continue;
+    if (!one) {
+      MarkChanged(y, 0, kWidth - 1);
+      continue;
+    }
+    // One entry (the drift of a waiting menu): only the columns showing it.
+    const std::uint8_t* row = &pixels_[Index(0, y)];
+    const auto* first = static_cast<const std::uint8_t*>(std::memchr(row, entry, kWidth));
+    if (first == nullptr) {
+      uses_[std::size_t(y)] &= std::uint16_t(~entries);  // its last pixel is gone
+      continue;
+    }
+    int last = kWidth - 1;
+    while (row[last] != entry) --last;
+    MarkChanged(y, int(first - row), last);
+  }
+}
+
+void Display::SetPalette(const Palette& p) {
+  std::uint16_t entries = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (!(palette_[std::size_t(i)] == p[std::size_t(i)])) entries |= Bit(i);
+  }
+  palette_ = p;
+  PaletteChanged(entries);
+}
+
 void Display::DefaultPalette() {
-  palette_ = Default();
-  changed_ = true;
+  SetPalette(Default());
 }
 
 void Display::HorizontalRun(int x1, int x2, int y, std::uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
   std::memset(&pixels_[Index(x1, y)], colour, std::size_t(x2 - x1 + 1));
-  Touch(y);
+  Touch(y, x1, x2, Bit(colour));
 }
 
 void Display::FillBox(int x1, int y1, int x2, int y2, int colour) {
@@ -99,31 +139,34 @@ void Display::DrawLine(int x1, int y1, int x2, int y2, int colour) {
 
 void Display::CopyBlock(int sx, int sy, int tx, int ty, int width, int height) {
   const int sc = sx / 8, tc = tx / 8;
+  if (width <= 0) return;
   for (int i = 0; i < height; ++i) {
     std::memmove(&pixels_[Index(tc * 8, ty + i)], &pixels_[Index(sc * 8, sy + i)],
                  std::size_t(width) * 8);
+    Touch(ty + i, tc * 8, tc * 8 + width * 8 - 1, uses_[std::size_t(sy + i)]);
   }
-  if (ty < kVisibleRows) changed_ = true;
 }
 
 void Display::ClearScreen() {
   std::memset(pixels_.data(), 0, std::size_t(kWidth) * kVisibleRows);
-  changed_ = true;
+  for (int y = 0; y < kVisibleRows; ++y) {
+    uses_[std::size_t(y)] = Bit(0);
+    MarkChanged(y, 0, kWidth - 1);
+  }
 }
 
 void Display::BlackPalette() {
-  palette_.fill(Rgb6{});
-  changed_ = true;
+  SetPalette(Palette{});
 }
 
 void Display::StandardPalette() {
-  palette_ = Standard();
-  changed_ = true;
+  SetPalette(Standard());
 }
 
 void Display::SetPaletteEntry(int entry, int r, int g, int b) {
-  palette_[entry] = Rgb6{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
-  changed_ = true;
+  Palette p = palette_;
+  p[std::size_t(entry)] = Rgb6{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
+  SetPalette(p);
 }
 
 void Display::DrawText(int y, int column, std::string_view text, int colour) {
@@ -143,7 +186,7 @@ void Display::DrawText(int y, int column, std::string_view text, int colour) {
       for (int b = 0; b < 8; ++b) {
         if (bits & (0x80 >> b)) p[b] = std::uint8_t(colour);
       }
-      Touch(y + row);
+      Touch(y + row, x0, x0 + 7, Bit(colour));
     }
     ++c;
   }
@@ -166,7 +209,9 @@ void Display::WritePlaneByte(int y, int c, int plane, std::uint8_t bits) {
   std::memcpy(&eight, p, 8);
   eight = (eight & ~(0x0101010101010101ULL << plane)) | (spread[bits] << plane);
   std::memcpy(p, &eight, 8);
-  Touch(y);
+  std::uint16_t entries = 0;
+  for (int b = 0; b < 8; ++b) entries |= Bit(p[b]);
+  Touch(y, 8 * c, 8 * c + 7, entries);
 }
 
 }  // namespace keltar

@@ -53,21 +53,24 @@ class Display {
   // bits is the leftmost pixel; only bit `plane` of each pixel changes.
   void WritePlaneByte(int y, int c, int plane, std::uint8_t bits);
   void SetPixel(int x, int y, int colour) {
-    Touch(y);
+    Touch(y, x, x, Bit(colour));
     pixels_[Index(x, y)] = std::uint8_t(colour);
   }
 
   const std::uint8_t* pixels() const { return pixels_.data(); }
-  FrameView Frame() const { return {pixels_.data(), &palette_}; }
+  // The visible rows, the palette and what changed since TakeChanged().
+  FrameView Frame() const { return {pixels_.data(), &palette_, changed_rows_.data()}; }
 
-  // True when the visible rows or the palette changed since the last
-  // TakeChanged(); used to decide when the screen must be shown again.
-  bool Changed() const { return changed_; }
-  bool TakeChanged() {
-    bool c = changed_;
-    changed_ = false;
-    return c;
-  }
+  // True when the screen looks different since the last TakeChanged(): a
+  // visible pixel changed, or a palette entry that a visible pixel shows.
+  // Used to decide when the screen must be shown again.
+  bool Changed() const { return changed_first_ <= changed_last_; }
+  bool TakeChanged();
+  // The columns of visible row y that changed since the last TakeChanged().
+  RowSpan ChangedColumns(int y) const { return changed_rows_[std::size_t(y)]; }
+  // The palette entries row y may show, one bit each (a pixel in an entry
+  // sets its bit; a bit may stay set after its last pixel went).
+  std::uint16_t EntriesUsed(int y) const { return uses_[std::size_t(y)]; }
 
   // Large letters are drawn from here once a sheet has been kept.
   KeptLetterSheet letter_sheet;
@@ -77,15 +80,37 @@ class Display {
 
  private:
   static int Index(int x, int y) { return y * kWidth + x; }
-  void Touch(int y) {
-    if (y < kVisibleRows) changed_ = true;
+  static std::uint16_t Bit(int colour) { return std::uint16_t(1u << (colour & 15)); }
+  // Pixels x1..x2 of row y were written with the entries in `entries`.
+  void Touch(int y, int x1, int x2, std::uint16_t entries) {
+    uses_[std::size_t(y)] |= entries;
+    if (y < kVisibleRows) MarkChanged(y, x1, x2);
   }
+  void MarkChanged(int y, int x1, int x2) {
+    changed_rows_[std::size_t(y)].Add(x1, x2);
+    if (y < changed_first_) changed_first_ = y;
+    if (y > changed_last_) changed_last_ = y;
+  }
+  // The entries in `entries` now have other colours: marks what shows them.
+  void PaletteChanged(std::uint16_t entries);
+  void SetPalette(const Palette& p);
   void HorizontalRun(int x1, int x2, int y, std::uint8_t colour);
 
   std::array<std::uint8_t, kWidth * kHeight> pixels_{};
   Palette palette_{};
   const Font* font_;
-  bool changed_ = true;
+  // Everything counts as changed until the first frame is shown.
+  std::array<RowSpan, kVisibleRows> changed_rows_ = [] {
+    std::array<RowSpan, kVisibleRows> all{};
+    all.fill(RowSpan{0, kWidth - 1});
+    return all;
+  }();
+  int changed_first_ = 0, changed_last_ = kVisibleRows - 1;
+  std::array<std::uint16_t, kHeight> uses_ = [] {
+    std::array<std::uint16_t, kHeight> zero{};
+    zero.fill(1);  // every pixel starts as entry 0
+    return zero;
+  }();
 };
 
 }  // namespace keltar

@@ -16,8 +16,8 @@ Machine::Machine(Platform& platform, const Font& font, std::filesystem::path dir
 
 void Machine::ShowScreen() {
   if (!display.Changed() || platform_.PresentWaitSeconds() > 0) return;
-  display.TakeChanged();
   platform_.Present(display.Frame());
+  display.TakeChanged();
 }
 
 void Machine::WaitUntil(double t) {

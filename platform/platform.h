@@ -28,12 +28,25 @@ constexpr std::uint8_t Widen6To8(int v) {
   return std::uint8_t(((v & 63) * 255 + 31) / 63);
 }
 
+// The columns left..right of one row; empty when left > right.
+struct RowSpan {
+  std::int16_t left = kScreenWidth, right = -1;
+  bool empty() const { return left > right; }
+  void Add(int l, int r) {
+    if (l < left) left = std::int16_t(l);
+    if (r > right) right = std::int16_t(r);
+  }
+};
+
 // What a back end needs to show the screen: the visible rows of display
-// memory (one colour index per pixel, rows 0..479, 640 bytes apart) and the
-// palette through which they are seen.
+// memory (one colour index per pixel, rows 0..479, 640 bytes apart), the
+// palette through which they are seen, and what may look different from the
+// frame shown before: for each visible row the columns whose pixels or
+// colours changed since then (null: the whole frame may have changed).
 struct FrameView {
   const std::uint8_t* pixels = nullptr;
   const Palette* palette = nullptr;
+  const RowSpan* changed = nullptr;
 };
 
 class Platform {

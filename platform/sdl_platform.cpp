@@ -565,8 +565,7 @@ std::optional<Keystroke> SdlPlatform::PollKeystroke() {
   return keys_.Pop();
 }
 
-bool SdlPlatform::ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height,
-                           bool redraw) {
+bool SdlPlatform::ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height, bool redraw) {
   if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
     return false;
   }

@@ -21,10 +21,15 @@ namespace keltar {
 std::uint32_t PaletteArgb(Rgb6 c);
 // Writes the visible rows of the frame as ARGB8888, rows `pitch` bytes
 // apart, each pixel as a square of scale x scale (nearest-pixel scaling).
-// With a row range, only frame rows first..last are written, the first of
-// them at argb.
-void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale = 1, int first = 0,
-                  int last = kScreenHeight - 1);
+// With a part of the frame, only that part is written, its top-left pixel at
+// argb (fastest when its left edge and width are multiples of 8).
+inline constexpr SDL_Rect kWholeFrame = {0, 0, kScreenWidth, kScreenHeight};
+void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale = 1,
+                  const SDL_Rect& part = kWholeFrame);
+// The parts of a frame that changed, as rectangles of whole byte columns:
+// runs of changed rows each with the columns any of them changed, runs close
+// together joined, never more than `most` rectangles.
+std::vector<SDL_Rect> ChangedParts(const RowSpan* changed, int most = 8);
 
 // Where the picture goes in an output of width x height pixels: the largest
 // 4:3 rectangle, centred, black around it. When that rectangle is a whole
@@ -85,9 +90,9 @@ class SdlPlatform : public Platform {
   SDL_Window* window() const { return window_; }
   bool Fullscreen() const;
   int Controllers() const { return controllers_.Count(); }
-  // Draws the last frame again and reads back what the window shows, as
-  // ARGB8888 rows of width pixels.
-  bool ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height);
+  // Reads back what the window shows, as ARGB8888 rows of width pixels:
+  // after drawing the last frame again, or as it is (redraw false).
+  bool ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height, bool redraw = true);
   // Overrides the shortest time between two shown frames (by default one
   // refresh of the display the window is on).
   void SetPresentInterval(double seconds);
@@ -99,12 +104,11 @@ class SdlPlatform : public Platform {
   void Handle(const SDL_Event& e);
   bool MakeTextures(int scale);
   void DestroyTextures();
-  // Converts the kept frame into the frame texture: all of it, or only the
-  // rows first..last.
-  void Upload(int first = 0, int last = kScreenHeight - 1);
-  // Draws only frame rows first..last where that shows the same picture as
-  // a whole redraw; false when a whole redraw is needed.
-  bool RedrawRows(int first, int last);
+  // Converts the kept frame into the frame texture: all of it, or a part.
+  void Upload(const SDL_Rect& part = kWholeFrame);
+  // Draws and shows only the given parts of the frame where that shows the
+  // same picture as a whole redraw; false when a whole redraw is needed.
+  bool ShowParts(const std::vector<SDL_Rect>& parts);
   void Redraw();
   void ToggleFullscreen();
   void UpdateInterval();
@@ -126,6 +130,7 @@ class SdlPlatform : public Platform {
   bool sdl_used_ = false;
   bool closed_ = false;
   bool redraw_ = false;
+  bool whole_next_ = true;         // the next frame is taken whole (the window is new)
   int drawn_w_ = 0, drawn_h_ = 0;  // the output size of the last full redraw
   double events_seen_ = -1;        // when HandleEvents last ran
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,6 +222,101 @@ TEST_F(SdlWindow, FramesThatChangeAFewRowsShowTheWholeFrame) {
   pixels_[5] = 1;
   Show();
   expect_shown(kStandard, 1, 0);
+}
+
+// Frames from display memory carry what changed since the frame before, and
+// only that is converted and drawn; the window must show exactly what a
+// whole frame shows, after any mix of drawing and palette changes.
+TEST_F(SdlWindow, PartialFramesShowExactlyWhatAWholeFrameShows) {
+  Display d;
+  for (int y = 480; y < Display::kHeight; ++y)
+    for (int x = 0; x < 640; ++x) d.SetPixel(x, y, (x / 3 + y) % 16);  // the store
+  d.StandardPalette();
+  std::mt19937 rnd(15);
+  const auto pick = [&](int n) { return int(rnd() % unsigned(n)); };
+  const auto expect_shown = [&](int scale, int left, int step) {
+    int wrong = 0;
+    for (int y = 0; y < height_; ++y)
+      for (int x = left; x < left + 640 * scale; ++x) {
+        const int index = d.ReadPixel((x - left) / scale, y / scale);
+        if (Shown(x, y) != PaletteArgb(d.palette()[std::size_t(index)]) && ++wrong <= 3)
+          ADD_FAILURE() << "step " << step << " at " << x << "," << y;
+      }
+    return wrong;
+  };
+  struct {
+    int w, h, scale, left;
+  } sizes[] = {{640, 480, 1, 0}, {1400, 960, 2, 60}};
+  for (const auto& size : sizes) {
+    Resize(size.w, size.h);
+    for (int step = 1; step <= 60; ++step) {
+      for (int k = 0, n = 1 + pick(3); k < n; ++k) {
+        switch (pick(5)) {
+          case 0: {
+            const int x = pick(640), y = pick(480);
+            d.FillBox(x, y, std::min(639, x + pick(40)), std::min(479, y + pick(40)), pick(16));
+            break;
+          }
+          case 1:
+            d.SetPaletteEntry(pick(16), pick(64), pick(64), pick(64));
+            break;
+          case 2: {
+            const int width = 1 + pick(8), height = 1 + pick(30);
+            d.CopyBlock(8 * pick(80 - width), 480 + pick(339 - height), 8 * pick(80 - width),
+                        pick(480 - height), width, height);
+            break;
+          }
+          case 3:
+            d.SetPixel(pick(640), pick(480), pick(16));
+            break;
+          default:
+            d.WritePlaneByte(pick(480), pick(80), pick(4), std::uint8_t(pick(256)));
+        }
+      }
+      ASSERT_TRUE(platform_.Present(d.Frame()));
+      d.TakeChanged();
+      if (step % 6 != 0) continue;
+      ASSERT_TRUE(platform_.ReadBack(shown_, width_, height_, false));
+      ASSERT_EQ(width_, size.w);
+      ASSERT_EQ(expect_shown(size.scale, size.left, step), 0) << size.w << "x" << size.h;
+    }
+  }
+}
+
+// A frame in which one cell changed draws that cell and leaves the rest of
+// the window alone; a new window size draws it all.
+TEST_F(SdlWindow, OnlyTheChangedPartIsDrawn) {
+  Display d;
+  d.StandardPalette();
+  Resize(1280, 960);
+  ASSERT_TRUE(platform_.Present(d.Frame()));
+  d.TakeChanged();
+  // A mark in the window that no frame drew.
+  SDL_Surface* surface = SDL_GetWindowSurface(platform_.window());
+  ASSERT_NE(surface, nullptr);
+  const std::uint32_t mark = SDL_MapRGB(surface->format, 1, 2, 3);
+  static_cast<std::uint32_t*>(surface->pixels)[700 * surface->pitch / 4 + 900] = mark;
+  const auto mark_kept = [&] { return Shown(900, 700) == Argb(1, 2, 3); };
+
+  d.FillBox(24, 48, 47, 71, 9);  // one 24 x 24 cell
+  ASSERT_TRUE(platform_.Present(d.Frame()));
+  d.TakeChanged();
+  ASSERT_TRUE(platform_.ReadBack(shown_, width_, height_, false));
+  EXPECT_EQ(Shown(48, 96), Argb(85, 85, 255));
+  EXPECT_EQ(Shown(95, 143), Argb(85, 85, 255));
+  EXPECT_EQ(Shown(96, 143), Argb(0, 0, 0));
+  EXPECT_TRUE(mark_kept());
+  d.SetPaletteEntry(9, 63, 0, 0);  // only the cell shows entry 9
+  ASSERT_TRUE(platform_.Present(d.Frame()));
+  d.TakeChanged();
+  ASSERT_TRUE(platform_.ReadBack(shown_, width_, height_, false));
+  EXPECT_EQ(Shown(60, 100), Argb(255, 0, 0));
+  EXPECT_TRUE(mark_kept());
+
+  Resize(1400, 960);
+  ASSERT_TRUE(platform_.ReadBack(shown_, width_, height_, false));
+  EXPECT_EQ(Shown(60 + 60, 100), Argb(255, 0, 0));
+  EXPECT_EQ(Shown(900, 700), Argb(0, 0, 0));
 }
 
 TEST_F(SdlWindow, OtherSizesFillTheFourByThreeAreaWithEvenRows) {
