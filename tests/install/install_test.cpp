@@ -143,6 +143,25 @@ TEST_F(Installed, FillsThePlayersDirectoryAndKeepsTheirFilesAcrossAReinstall) {
   EXPECT_EQ(Read(player / "DIASCR.PQ"), "the moved installation's table");
 }
 
+// With the prefix ~/.local the installed data files are the player's own
+// directory ~/.local/share/keltar: the game writes into them.
+TEST_F(Installed, InstallingAgainKeepsTheLevelsAndHighscoresItFinds) {
+  const fs::path prefix = root_ / "prefix", data = prefix / "share/keltar";
+  ASSERT_EQ(Install(prefix), 0);
+  for (const char* name : {"KELTA1-B.PQ", "BALLSCR.PQ", "DIASCR.PQ", "KEL1PIC2.PQ"}) {
+    std::ofstream(data / name, std::ios::binary | std::ios::app) << "played";
+  }
+  fs::remove(data / "COBRASCR.PQ");
+  ASSERT_EQ(Install(prefix), 0);
+  const fs::path source = std::getenv("KELTAR_SOURCE_DIR");
+  for (const char* name : {"KELTA1-B.PQ", "BALLSCR.PQ", "DIASCR.PQ"}) {
+    EXPECT_EQ(Read(data / name), Read(source / "data" / name) + "played") << name;
+  }
+  // The pictures are the installation's; a missing file comes back.
+  EXPECT_EQ(Read(data / "KEL1PIC2.PQ"), Read(source / "data/KEL1PIC2.PQ"));
+  EXPECT_EQ(Read(data / "COBRASCR.PQ"), Read(source / "data/COBRASCR.PQ"));
+}
+
 TEST_F(Installed, PlaysInTheCurrentDirectoryWhenItHoldsThePicturesOrInDir) {
   const fs::path prefix = root_ / "prefix";
   ASSERT_EQ(Install(prefix), 0);
