@@ -8,7 +8,8 @@
 // temporary file in the same directory, which is flushed to the disk and
 // then renamed over the old one. A failure or a kill at any moment leaves
 // either the old file or the new one, never a mixture, and a file that can
-// only be read is never changed (writing to it fails). Only regular files
+// only be read is never changed (writing to it fails); a symbolic link
+// keeps pointing to the saved file. Only regular files
 // are opened: a FIFO, a device or a directory of that name is refused at
 // once instead of being waited on.
 #include <functional>

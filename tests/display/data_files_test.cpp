@@ -146,6 +146,19 @@ TEST_F(DataFilesTest, AFailedSaveLeavesTheOldFileWhole) {
   EXPECT_EQ(f.Read(2).bytes, std::string(360, '0'));
 }
 
+// A data file that is a symbolic link (to a table kept elsewhere) stays one:
+// the save replaces the file it points to.
+TEST_F(DataFilesTest, ASaveThroughASymbolicLinkKeepsTheLink) {
+  fs::create_directory(dir_ / "elsewhere");
+  std::ofstream(dir_ / "elsewhere" / "table", std::ios::binary) << std::string(54, 'o');
+  fs::create_symlink("elsewhere/table", dir_ / "DIASCR.PQ");
+  files_->OpenDataFile(7, *display_);
+  files_->Channel(2).Write(2, "new");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "DIASCR.PQ"));
+  EXPECT_EQ(Contents(dir_ / "elsewhere" / "table"),
+            std::string(27, 'o') + "new" + std::string(24, ' '));
+}
+
 // A FIFO (or a device, or a directory) of a data file's name is refused at
 // once instead of waiting for a writer.
 TEST_F(DataFilesTest, OnlyRegularFilesAreOpened) {
