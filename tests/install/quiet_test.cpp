@@ -1,0 +1,52 @@
+// In normal use keltar writes nothing to the terminal it was started from:
+// the libraries beneath SDL keep their complaints to themselves.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/sdl_platform.h"
+
+namespace keltar {
+namespace {
+
+// What the body writes on standard error.
+template <typename Body>
+std::string StandardError(Body body) {
+  char path[] = "/tmp/keltar_quiet_XXXXXX";
+  const int fd = mkstemp(path);
+  const int saved = dup(2);
+  dup2(fd, 2);
+  body();
+  dup2(saved, 2);
+  close(saved);
+  close(fd);
+  std::ifstream in(path);
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  unlink(path);
+  return text;
+}
+
+TEST(QuietStart, ATonePlayedThroughAlsaPrintsNothingWithOrWithoutASoundCard) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = old ? old : "";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  const std::string err = StandardError([] {
+    SdlPlatform platform;
+    platform.StartTone(440, 0.01);
+    SDL_Delay(30);
+  });
+  if (old) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+  EXPECT_EQ(err, "");
+}
+
+}  // namespace
+}  // namespace keltar
