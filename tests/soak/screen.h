@@ -23,9 +23,9 @@ enum class Screen {
 
 struct Seen {
   Screen screen = Screen::kOther;
-  int game = 0;    // 1 Ball, 2 Cobra, 3 Dia for a game or an editor
-  int entry = 0;   // the entry under the bar of a menu (1..)
-  int dialog = 0;  // the kind of an open dialog box (services/dialog_box.h)
+  int game = 0;         // 1 Ball, 2 Cobra, 3 Dia for a game or an editor
+  int entry = 0;        // the entry under the bar of a menu (1..)
+  int dialog = 0;       // the kind of an open dialog box (services/dialog_box.h)
   bool paused = false;  // a Dia game waits for P
 };
 

@@ -165,7 +165,9 @@ std::string DialogName(int kind) {
 // The player: a key for what is on the screen, and the time to the next one.
 class Player {
  public:
-  explicit Player(std::uint64_t seed) : rng_(seed) {}
+  // A patient player stays in a game until it is over, almost never
+  // breaking off.
+  Player(std::uint64_t seed, bool patient) : rng_(seed), patient_(patient) {}
 
   Keystroke Next(const Seen& seen, bool ending) {
     if (Chance(3) && !ending) return AnyKey(rng_);
@@ -179,7 +181,13 @@ class Player {
       case Screen::kGame:
         if (seen.paused) return ending || Chance(30) ? Chr('p') : AnyKey(rng_);
         if (ending) return kEsc;
-        return (seen.game == 1 ? kBallGame : seen.game == 2 ? kCobraGame : kDiaGame).Pick(rng_);
+        {
+          const Keystroke k = (seen.game == 1   ? kBallGame
+                               : seen.game == 2 ? kCobraGame
+                                                : kDiaGame)
+                                  .Pick(rng_);
+          return patient_ && k == kEsc && !Chance(10) ? kSpace : k;
+        }
       case Screen::kEditor:
         return ending ? kEsc : kEditor.Pick(rng_);
       case Screen::kDialog:
@@ -252,7 +260,7 @@ class Player {
   Keystroke Dialog(int kind, bool ending) {
     switch (kind) {
       case dialog::kBreak:
-        return ending || Chance(35) ? Chr('n') : Chr(Chance(50) ? 'y' : 'Y');
+        return ending || Chance(patient_ ? 5 : 35) ? Chr('n') : Chr(Chance(50) ? 'y' : 'Y');
       case dialog::kTrainer:
         return ending || Chance(50) ? Chr('n') : Chr('y');
       case dialog::kEditor:
@@ -267,6 +275,7 @@ class Player {
   }
 
   std::mt19937_64 rng_;
+  bool patient_;
   int menu_goal_ = 0, sub_goal_ = 0, rounds_to_go_ = -1;
 };
 
@@ -277,9 +286,13 @@ class Player {
 // does when the player closes it.
 class SoakPlatform : public HeadlessPlatform {
  public:
-  SoakPlatform(std::uint64_t seed, double time_of_day, SessionResult& result, const Font& font,
-               bool trace)
-      : HeadlessPlatform(time_of_day), player_(seed), result_(result), font_(font), trace_(trace) {}
+  SoakPlatform(std::uint64_t seed, bool patient, double time_of_day, SessionResult& result,
+               const Font& font, bool trace)
+      : HeadlessPlatform(time_of_day),
+        player_(seed, patient),
+        result_(result),
+        font_(font),
+        trace_(trace) {}
 
   void Plan(double active_seconds, double close_at) {
     end_of_play_ = active_seconds;
@@ -380,11 +393,25 @@ std::string Slurp(const std::filesystem::path& p) {
 
 }  // namespace
 
+Font SessionFont() {
+  if (auto f = LoadConsoleFont()) return *f;
+  Font font;
+  for (int c = 0; c < 256; ++c)
+    for (int r = 0; r < 16; ++r)
+      font.glyphs[std::size_t(c)][std::size_t(r)] =
+          std::uint8_t(c == ' ' ? 0 : (c * 7 + r * 29) | 1);
+  return font;
+}
+
 SessionResult RunSession(std::uint64_t seed, const SessionOptions& options) {
   SessionResult result;
   std::mt19937_64 plan(seed * 0x9E3779B97F4A7C15ull + 1);
   const double time_of_day = std::uniform_real_distribution<double>(0, 86000)(plan);
-  const double active = std::uniform_real_distribution<double>(20, 180)(plan);
+  // Most sessions are short and restless; a quarter play on for long, so
+  // that games run to their end and the highscore entry comes up.
+  const bool patient = std::uniform_int_distribution<int>(0, 99)(plan) < 25;
+  const double active = patient ? std::uniform_real_distribution<double>(300, 1500)(plan)
+                                : std::uniform_real_distribution<double>(20, 180)(plan);
   const bool close = std::uniform_int_distribution<int>(0, 99)(plan) < 12;
   const double close_at = close ? std::uniform_real_distribution<double>(0.2, active)(plan) : 1e18;
 
@@ -396,7 +423,7 @@ SessionResult RunSession(std::uint64_t seed, const SessionOptions& options) {
     if (f.path().extension() == ".PQ")
       std::filesystem::copy_file(f.path(), dir / f.path().filename());
 
-  SoakPlatform platform(seed, time_of_day, result, *options.font, options.trace);
+  SoakPlatform platform(seed, patient, time_of_day, result, *options.font, options.trace);
   platform.Plan(active, close_at);
   // Ending takes a few key presses per screen; a session that has not ended
   // long after its play is over is stuck.

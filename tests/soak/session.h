@@ -34,6 +34,11 @@ struct SessionOptions {
 
 SessionResult RunSession(std::uint64_t seed, const SessionOptions& options);
 
+// The font of the sessions: the console font, or without one glyphs of its
+// own, each different (the failure report is told by its digits, so they
+// must not be blank).
+Font SessionFont();
+
 // Problems of the data files left in a run directory: each must be whole
 // (records of the right length, level cells and highscore fields as the
 // games write them, the tables in order), the pictures unchanged, and

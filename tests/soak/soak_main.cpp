@@ -61,16 +61,6 @@ void OnFatalSignal(int sig) {
   std::raise(sig);
 }
 
-Font SoakFont() {
-  if (auto f = LoadConsoleFont()) return *f;
-  // Without the console font, glyphs of their own, each different.
-  Font font;
-  for (int c = 0; c < 256; ++c)
-    for (int r = 0; r < 16; ++r)
-      font.glyphs[c][r] = std::uint8_t(c == ' ' ? 0 : (c * 7 + r * 29) | 1);
-  return font;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,7 +108,7 @@ int main(int argc, char** argv) {
 #endif
   for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, OnFatalSignal);
 
-  const Font font = SoakFont();
+  const Font font = soak::SessionFont();
   soak::SessionOptions options;
   options.data_dir = data;
   options.scratch =
