@@ -1,9 +1,10 @@
 // The picture loader on any bytes: it must accept exactly the files a plain
 // decoder of the format accepts, and leave display memory exactly as that
-// decoder does (untouched when the file is refused).
+// decoder does (untouched when the file is refused, with a reason).
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,11 +86,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static auto display = std::make_unique<Display>();
   *display = Patterned();
-  const bool loaded = keltar::LoadPicture(*display, path.string());
+  std::string why;
+  const bool loaded = keltar::LoadPicture(*display, path.string(), &why);
 
   Memory expected(Patterned().pixels(), Patterned().pixels() + kWidth * kRows);
   const bool accepted = ReferenceDecode(file, expected);
   FUZZ_CHECK(loaded == accepted);
+  FUZZ_CHECK(loaded || !why.empty());  // a refusal says why
   FUZZ_CHECK(std::memcmp(display->pixels(), expected.data(), expected.size()) == 0);
   return 0;
 }

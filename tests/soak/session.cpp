@@ -406,7 +406,10 @@ Font SessionFont() {
 SessionResult RunSession(std::uint64_t seed, const SessionOptions& options) {
   SessionResult result;
   std::mt19937_64 plan(seed * 0x9E3779B97F4A7C15ull + 1);
-  const double time_of_day = std::uniform_real_distribution<double>(0, 86000)(plan);
+  // Some sessions pass midnight, where the time of day starts again from 0.
+  const bool midnight = std::uniform_int_distribution<int>(0, 99)(plan) < 15;
+  const double time_of_day = midnight ? std::uniform_real_distribution<double>(86280, 86399)(plan)
+                                      : std::uniform_real_distribution<double>(0, 86000)(plan);
   // Most sessions are short and restless; a quarter play on for long, so
   // that games run to their end and the highscore entry comes up.
   const bool patient = std::uniform_int_distribution<int>(0, 99)(plan) < 25;
