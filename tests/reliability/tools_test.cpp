@@ -47,7 +47,7 @@ class ToolsTest : public ::testing::Test {
 constexpr const char* kPlayerFiles[] = {"KELTA1-B.PQ", "KELTA1-C.PQ", "BALLSCR.PQ", "COBRASCR.PQ",
                                         "DIASCR.PQ"};
 
-TEST_F(ToolsTest, DatagenLeavesAPlayersFilesAloneUnlessForced) {
+TEST_F(ToolsTest, DatagenLeavesAPlayersFilesAlone) {
   for (const char* name : kPlayerFiles) {
     SCOPED_TRACE(name);
     fs::remove_all(dir_);
@@ -60,7 +60,13 @@ TEST_F(ToolsTest, DatagenLeavesAPlayersFilesAloneUnlessForced) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
     EXPECT_EQ(ReadFile(dir_ / name), "a player's own");
   }
-  // Forced, it writes the files the game ships with.
+}
+
+TEST_F(ToolsTest, DatagenForcedWritesOverThem) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "generating takes minutes under the sanitizers; the plain build runs this";
+#endif
+  WriteFile(dir_ / "DIASCR.PQ", "a player's own");
   EXPECT_EQ(Shell(std::string(KELTAR_DATAGEN) + " " + dir_.string() + " --force"), 0) << output_;
   EXPECT_TRUE(ReadFile(dir_ / "DIASCR.PQ") == ReadFile(DataDir() / "DIASCR.PQ"));
 }
