@@ -47,11 +47,13 @@ cat "$out"/*.txt | grep -A1 -E '^FAILED|crashed' || true
 cat "$out"/*.txt | awk -v wall_ms=$(((end - start) / 1000000)) -v jobs="${#pids[@]}" '
   /^sessions [0-9]+ from seed/ { n += $2; failed += $6; closed += $8 }
   /^time / { cpu += $2; virt += $5; keys += $8 }
+  /^longest / { if ($2 > longest) { longest = $2; seed = $5 } }
   END {
     printf "sessions %d in %.1f s (%d processes, %.1f s of session time), %d failed\n",
            n, wall_ms / 1000, jobs, cpu, failed
     printf "virtual time %.0f s (%.1f hours), keys %d, %d ended by closing the window\n",
            virt, virt / 3600, keys, closed
+    printf "longest session %.2f s (seed %s\n", longest, seed
     printf "sessions that reached:\n"
   }'
 total=$(cat "$out"/*.txt | awk '/^sessions [0-9]+ from seed/ { n += $2 } END { print n }')

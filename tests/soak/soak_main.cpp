@@ -5,6 +5,7 @@
 // file whole. A failing seed is printed; --seed replays that session alone.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,22 @@ void SayCrashedSeed() {
       static_cast<unsigned long long>(running_seed), static_cast<unsigned long long>(running_seed));
   if (n > 0) [[maybe_unused]]
     auto w = ::write(2, line, std::size_t(n));
+}
+
+// A session that runs this long on the real clock hangs (the longest take a
+// few seconds, under the sanitizers too).
+constexpr unsigned kHangSeconds = 300;
+
+void OnHang(int) {
+  char line[128];
+  const int n =
+      std::snprintf(line, sizeof line,
+                    "\nsoak: session of seed %llu hangs (%u s); replay: keltar-soak --seed %llu\n",
+                    static_cast<unsigned long long>(running_seed), kHangSeconds,
+                    static_cast<unsigned long long>(running_seed));
+  if (n > 0) [[maybe_unused]]
+    auto w = ::write(2, line, std::size_t(n));
+  ::_exit(3);
 }
 
 void OnFatalSignal(int sig) {
@@ -107,6 +124,7 @@ int main(int argc, char** argv) {
   __sanitizer_set_death_callback(SayCrashedSeed);
 #endif
   for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, OnFatalSignal);
+  std::signal(SIGALRM, OnHang);
 
   const Font font = soak::SessionFont();
   soak::SessionOptions options;
@@ -120,11 +138,21 @@ int main(int argc, char** argv) {
 
   std::map<std::string, long> reached;
   long failed = 0, keys = 0, closed = 0;
-  double virtual_seconds = 0;
+  double virtual_seconds = 0, longest = 0;
+  std::uint64_t longest_seed = 0;
   const auto start = std::chrono::steady_clock::now();
   for (std::uint64_t seed = first; seed < first + count; ++seed) {
     running_seed = seed;
+    ::alarm(kHangSeconds);
+    const auto session_start = std::chrono::steady_clock::now();
     const soak::SessionResult r = soak::RunSession(seed, options);
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - session_start).count();
+    ::alarm(0);
+    if (took > longest) {
+      longest = took;
+      longest_seed = seed;
+    }
     for (const auto& place : r.reached) ++reached[place];
     keys += r.keys;
     virtual_seconds += r.virtual_seconds;
@@ -143,6 +171,8 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(count), static_cast<unsigned long long>(first),
               failed, closed);
   std::printf("time %.1f s, virtual %.0f s, keys %ld\n", seconds, virtual_seconds, keys);
+  std::printf("longest %.2f s (seed %llu)\n", longest,
+              static_cast<unsigned long long>(longest_seed));
   std::printf("sessions that reached:\n");
   for (const auto& [place, n] : reached) std::printf("  %-36s %8ld\n", place.c_str(), n);
   (void)one;
