@@ -36,7 +36,7 @@ TEST_F(GeneratorRun, RegeneratesTheCommittedFilesByteForByte) {
     const std::string fresh = ReadFile(dir_ / name), committed = ReadFile(DataDir() / name);
     ASSERT_FALSE(committed.empty()) << name << " is not committed";
     EXPECT_TRUE(fresh == committed)
-        << name << " differs from the committed file: run keltar-datagen data";
+        << name << " differs from the committed file: run keltar-datagen data --force";
   }
 }
 
