@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/sdl_platform.h"
+#include "tests/platform_sdl/scoped_env.h"
 
 namespace keltar {
 namespace {
@@ -32,19 +32,13 @@ std::string StandardError(Body body) {
 }
 
 TEST(QuietStart, ATonePlayedThroughAlsaPrintsNothingWithOrWithoutASoundCard) {
-  const char* old = std::getenv("SDL_AUDIODRIVER");
-  const std::string saved = old ? old : "";
-  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "alsa");
   const std::string err = StandardError([] {
     SdlPlatform platform;
     platform.StartTone(440, 0.01);
     SDL_Delay(30);
   });
-  if (old) {
-    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_AUDIODRIVER");
-  }
   EXPECT_EQ(err, "");
 }
 

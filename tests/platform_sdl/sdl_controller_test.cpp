@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/sdl_platform.h"
+#include "tests/platform_sdl/scoped_env.h"
 
 namespace keltar {
 namespace {
@@ -117,29 +117,16 @@ TEST(ControllerKeys, AHeldArrowRepeatsLikeAHeldKeyUntilLetGo) {
 
 class VirtualController : public ::testing::Test {
  protected:
-  static constexpr const char* kNames[] = {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER",
-                                           "SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS"};
   void SetUp() override {
-    for (const char* name : kNames) {
-      const char* v = std::getenv(name);
-      saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    env_.Set("SDL_VIDEODRIVER", "offscreen");
+    env_.Set("SDL_AUDIODRIVER", "dummy");
     // SDL passes controller events on only to a window with the keyboard
     // focus, and an off-screen window never gets it.
-    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+    env_.Set("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
     ASSERT_TRUE(platform_.OpenDisplay()) << SDL_GetError();
   }
   void TearDown() override {
     if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
-    for (std::size_t i = 0; i < std::size(kNames); ++i) {
-      if (saved_[i]) {
-        setenv(kNames[i], saved_[i]->c_str(), 1);
-      } else {
-        unsetenv(kNames[i]);
-      }
-    }
   }
   // Plugs in a controller with every button and axis; returns its joystick.
   SDL_Joystick* Plug() {
@@ -167,7 +154,7 @@ class VirtualController : public ::testing::Test {
     return got;
   }
 
-  std::vector<std::optional<std::string>> saved_;
+  ScopedEnv env_;  // before the platform: restored after it is gone
   SdlPlatform platform_;
   int index_ = -1;
 };

@@ -1,11 +1,8 @@
 // The window and sound as the player asks for them on the command line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
-
 #include "platform/sdl_platform.h"
+#include "tests/platform_sdl/scoped_env.h"
 
 namespace keltar {
 namespace {
@@ -13,24 +10,10 @@ namespace {
 class SdlOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : kNames) {
-      const char* v = std::getenv(name);
-      saved_.push_back(v ? std::optional<std::string>(v) : std::nullopt);
-    }
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    env_.Set("SDL_VIDEODRIVER", "offscreen");
+    env_.Set("SDL_AUDIODRIVER", "dummy");
   }
-  void TearDown() override {
-    for (std::size_t i = 0; i < std::size(kNames); ++i) {
-      if (saved_[i]) {
-        setenv(kNames[i], saved_[i]->c_str(), 1);
-      } else {
-        unsetenv(kNames[i]);
-      }
-    }
-  }
-  static constexpr const char* kNames[] = {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"};
-  std::vector<std::optional<std::string>> saved_;
+  ScopedEnv env_;
 };
 
 TEST_F(SdlOptionsTest, ScaleAndFullScreenShapeTheWindow) {
