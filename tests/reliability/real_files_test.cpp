@@ -197,7 +197,7 @@ struct PictureFault {
   friend std::ostream& operator<<(std::ostream& os, const PictureFault& f) { return os << f.what; }
 };
 
-class PictureFaults : public ProgramFixture, public ::testing::WithParamInterface<PictureFault> {};
+class PictureFaults : public ReliabilityTest, public ::testing::WithParamInterface<PictureFault> {};
 
 TEST_P(PictureFaults, EndWithTheTextMessageAtOnce) {
   const PictureFault& c = GetParam();

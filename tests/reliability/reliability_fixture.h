@@ -52,6 +52,15 @@ class ReliabilityTest : public ProgramFixture {
     return save == Save::kHighscore ? "BALLSCR.PQ" : "KELTA1-B.PQ";
   }
 
+  // A parametrized test's name holds slashes, which make the scratch
+  // directory a nest of them: all of it goes.
+  void TearDown() override {
+    ProgramFixture::TearDown();
+    const auto top = std::filesystem::temp_directory_path();
+    const auto inner = std::filesystem::relative(dir_, top);
+    if (!inner.empty() && *inner.begin() != "..") std::filesystem::remove_all(top / *inner.begin());
+  }
+
   void PrepareDirectory() override {
     ProgramFixture::PrepareDirectory();
     WriteFile(dir_ / "BALLSCR.PQ", TenPlayers());
