@@ -15,16 +15,20 @@
 namespace keltar::fuzz {
 
 // A directory for this process, on a memory file system when there is one
-// (the targets write files for every input, and saves flush them).
+// (the targets write files for every input, and saves flush them). It goes
+// when the process ends normally.
 inline const std::filesystem::path& ScratchDir() {
+  // Kept apart from `dir`, which is destroyed before the removal runs.
+  static char removal[4096];
   static const std::filesystem::path dir = [] {
     std::filesystem::path base = std::filesystem::temp_directory_path();
     if (::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
     std::filesystem::path d = base / ("keltar_fuzz_" + std::to_string(::getpid()));
     std::filesystem::create_directories(d);
+    std::snprintf(removal, sizeof removal, "%s", d.c_str());
     std::atexit([] {
       std::error_code ec;
-      std::filesystem::remove_all(ScratchDir(), ec);
+      std::filesystem::remove_all(removal, ec);
     });
     return d;
   }();

@@ -494,7 +494,11 @@ SessionResult RunSession(std::uint64_t seed, const SessionOptions& options) {
       result.reached.insert(std::string("saved.") + file);
   if (const std::string bad = CheckDataFiles(dir, options.data_dir); !bad.empty())
     platform.Fail(bad);
-  if (result.ok) std::filesystem::remove_all(dir);
+  if (result.ok) {
+    std::filesystem::remove_all(dir);
+  } else {
+    result.failure += "; its files are kept in " + dir.string();
+  }
   return result;
 }
 
