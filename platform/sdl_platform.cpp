@@ -1,6 +1,8 @@
 #include "platform/sdl_platform.h"
 
+#include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -23,6 +25,10 @@ namespace {
 // Polls within this time of the last look at the window's events do not
 // look again.
 constexpr double kEventLook = 0.001;
+// Waits let SDL look at its input at least this often, even when nothing
+// came from the display server (it keeps the screen saver off and finds
+// controllers plugged in).
+constexpr double kPumpAtLeast = 1.0;
 // The last part of a sleep is timed by the system clock alone ...
 constexpr double kFineSleep = 0.003;
 // ... on the system's absolute-time sleep with a timer slack of one
@@ -250,6 +256,7 @@ bool SdlPlatform::OpenDisplay() {
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr || !MakeTextures(1)) return refuse(SDL_GetError());
   if (options_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  FindDisplayConnection();
   // Without controller support the keyboard alone plays.
   controllers_.Open();
   SDL_RendererInfo info{};
@@ -275,7 +282,23 @@ bool SdlPlatform::OpenDisplay() {
   return true;
 }
 
+void SdlPlatform::FindDisplayConnection() {
+  x_fd_ = -1;
+  x_display_ = nullptr;
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+      info.info.x11.display != nullptr) {
+    x_display_ = info.info.x11.display;
+    x_fd_ = ConnectionNumber(info.info.x11.display);
+  }
+#endif
+}
+
 void SdlPlatform::CloseDisplay() {
+  x_fd_ = -1;
+  x_display_ = nullptr;
   controllers_.Close();
   DestroyTextures();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -524,13 +547,48 @@ void SdlPlatform::DrainEvents() {
 }
 
 void SdlPlatform::HandleEvents() {
-  events_seen_ = Now();
+  events_seen_ = pumped_ = Now();
   if (video_) SDL_PumpEvents();
   DrainEvents();
 }
 
+bool SdlPlatform::WaitForDisplay(double t) {
+  // Nothing from the display server yet: sleep on its connection until t.
+  // A timeout means nothing came, so the queue is known to be empty without
+  // asking SDL to look (each look reads the connection a dozen times).
+  if (Now() - pumped_ >= kPumpAtLeast) HandleEvents();
+  while (keys_.Size() == 0) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // Events read from the connection already (while waiting for a reply,
+    // say) would not wake the sleep: this takes them in, with one read.
+    if (XEventsQueued(static_cast<::Display*>(x_display_), QueuedAfterReading) > 0) {
+      HandleEvents();
+      continue;
+    }
+#endif
+    const double left = t - Now();
+    if (left <= 0) return false;
+    timespec ts{};
+    ts.tv_sec = time_t(left);
+    ts.tv_nsec = long((left - double(ts.tv_sec)) * 1e9);
+    pollfd fd{x_fd_, POLLIN, 0};
+    const int n = ppoll(&fd, 1, &ts, nullptr);
+    if (n == 0) {
+      events_seen_ = Now();
+      return false;
+    }
+    HandleEvents();  // an event, or a signal SDL turns into one
+  }
+  return true;
+}
+
 void SdlPlatform::SleepUntil(double t) {
   if (closed_) throw ProgramExit{0};
+  if (video_ && x_fd_ >= 0 && SDL_NumJoysticks() <= 0) {
+    // Events are taken as they come; keystrokes stay in the buffer.
+    while (Now() < t) WaitForDisplay(t);
+    return;
+  }
   for (;;) {
     const double left = t - Now();
     if (left <= 0) return;
@@ -544,7 +602,7 @@ void SdlPlatform::SleepUntil(double t) {
     SDL_Event e;
     const int ms = std::max(1, int((left - kFineSleep) * 1000));
     const bool got = SDL_WaitEventTimeout(&e, ms) == 1;
-    events_seen_ = Now();
+    events_seen_ = pumped_ = Now();
     if (got) Handle(e);
     DrainEvents();
   }
@@ -556,17 +614,23 @@ void SdlPlatform::IdleUntil(double t) {
     SleepUntil(t);
     return;
   }
-  // One wake-up at the end of the time, rounded up to the millisecond, or at
+  DrainEvents();
+  if (x_fd_ >= 0 && SDL_NumJoysticks() <= 0) {
+    // One wake-up, at t or at the first keystroke.
+    WaitForDisplay(t);
+    return;
+  }
+  // Elsewhere through SDL (with a controller, SDL has to look for its input
+  // itself): at the end of the time, rounded up to the millisecond, or at
   // the first keystroke; other events (the mouse, the window uncovered) are
   // handled on the way.
-  DrainEvents();
   for (;;) {
     if (keys_.Size() > 0) return;
     const double left = t - Now();
     if (left <= 0) return;
     SDL_Event e;
     const bool got = SDL_WaitEventTimeout(&e, int(std::ceil(left * 1000))) == 1;
-    events_seen_ = Now();
+    events_seen_ = pumped_ = Now();
     if (got) Handle(e);
     DrainEvents();
     if (!got) return;

@@ -99,6 +99,10 @@ class SdlPlatform : public Platform {
 
  private:
   void HandleEvents();
+  // Sleeps on the display server's connection until t or a keystroke,
+  // taking the window's events as they come; true at a keystroke.
+  bool WaitForDisplay(double t);
+  void FindDisplayConnection();
   // Handles the events already fetched; throws ProgramExit once the window was closed.
   void DrainEvents();
   void Handle(const SDL_Event& e);
@@ -132,7 +136,12 @@ class SdlPlatform : public Platform {
   bool redraw_ = false;
   bool whole_next_ = true;         // the next frame is taken whole (the window is new)
   int drawn_w_ = 0, drawn_h_ = 0;  // the output size of the last full redraw
-  double events_seen_ = -1;        // when HandleEvents last ran
+  double events_seen_ = -1;        // when the window's events were last known
+  double pumped_ = -1;             // when SDL last looked at its input
+  // The X server's connection (the window is on X11), else -1: waits sleep
+  // on it directly.
+  int x_fd_ = -1;
+  void* x_display_ = nullptr;
 
   double interval_ = 1.0 / 60;
   bool interval_fixed_ = false;
