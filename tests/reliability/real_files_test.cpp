@@ -21,7 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Fault { kDirectory, kFifo, kReadOnlyFile, kReadOnlyMount, kFullDisk, kSizeLimit };
+enum class Fault {
+  kDirectory,
+  kFifo,
+  kReadOnlyFile,
+  kReadOnlyDirectory,  // the file may be written, no file may be made beside it
+  kReadOnlyMount,
+  kFullDisk,
+  kSizeLimit
+};
 
 struct RealFault {
   Save save;
@@ -100,7 +108,10 @@ TEST_P(RealFileFaults, EndThroughDiskErrorAndLeaveTheFileAsItWas) {
       ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
       break;
     case Fault::kReadOnlyFile:
-      fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    case Fault::kReadOnlyDirectory:
+      fs::permissions(c.fault == Fault::kReadOnlyFile ? path : dir_,
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      fs::perm_options::remove);
       // File modes do not bind the superuser: the program runs as nobody,
       // who owns the directory and its files.
       if (root) {
@@ -122,6 +133,7 @@ TEST_P(RealFileFaults, EndThroughDiskErrorAndLeaveTheFileAsItWas) {
     bool ready = true;
     switch (c.fault) {
       case Fault::kReadOnlyFile:
+      case Fault::kReadOnlyDirectory:
         ready = !root || BecomeNobody(report);
         break;
       case Fault::kReadOnlyMount:
@@ -144,6 +156,7 @@ TEST_P(RealFileFaults, EndThroughDiskErrorAndLeaveTheFileAsItWas) {
     if (!ready) return kChildSkipped;
     return RunAndReport(file, report, kFiller);
   });
+  fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
   if (run.exited && run.status == kChildSkipped) GTEST_SKIP() << run.report;
   ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
   const Seen seen = Parse(run.report);
@@ -171,6 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealFault{Save::kHighscore, Fault::kFifo, "not a regular file", "HighscoreFifo"},
         RealFault{Save::kHighscore, Fault::kReadOnlyFile, "Permission denied",
                   "HighscoreReadOnlyFile"},
+        RealFault{Save::kHighscore, Fault::kReadOnlyDirectory, "Permission denied",
+                  "HighscoreReadOnlyDirectory"},
         RealFault{Save::kHighscore, Fault::kReadOnlyMount, "Read-only file system",
                   "HighscoreReadOnlyMount"},
         RealFault{Save::kHighscore, Fault::kFullDisk, "No space left on device",
@@ -179,6 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         RealFault{Save::kLevel, Fault::kDirectory, "Is a directory", "LevelDirectory"},
         RealFault{Save::kLevel, Fault::kFifo, "not a regular file", "LevelFifo"},
         RealFault{Save::kLevel, Fault::kReadOnlyFile, "Permission denied", "LevelReadOnlyFile"},
+        RealFault{Save::kLevel, Fault::kReadOnlyDirectory, "Permission denied",
+                  "LevelReadOnlyDirectory"},
         RealFault{Save::kLevel, Fault::kReadOnlyMount, "Read-only file system",
                   "LevelReadOnlyMount"},
         RealFault{Save::kLevel, Fault::kFullDisk, "No space left on device", "LevelFullDisk"},
