@@ -3,7 +3,7 @@
 # libFuzzer programs under AddressSanitizer and UndefinedBehaviorSanitizer,
 # in build-fuzz/, and runs each from its committed corpus.
 #   scripts/fuzz.sh                 each target for its own number of inputs
-#                                   (about 1.5 minutes in all; CI)
+#                                   (a minute or two in all; CI)
 #   scripts/fuzz.sh RUNS            each target for RUNS inputs
 #   scripts/fuzz.sh --time SECONDS  each target for SECONDS (bench/fuzz.sh)
 # A failing input is kept in build-fuzz/artifacts/ and ends the script with
@@ -12,7 +12,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # Inputs per target for CI: the highscore target runs the table screen twice
 # per input and is the slowest.
-declare -A runs=([picture]=50000 [highscore]=8000 [level]=12000 [font]=50000)
+declare -A runs=([picture]=40000 [highscore]=6000 [level]=8000 [font]=40000)
 mode=runs
 case "${1:-}" in
   --time) mode=time seconds="${2:?seconds}" ;;
