@@ -18,6 +18,7 @@ void Machine::ShowScreen() {
   if (!display.Changed() || platform_.PresentWaitSeconds() > 0) return;
   platform_.Present(display.Frame());
   display.TakeChanged();
+  show_soon_ = false;
 }
 
 void Machine::WaitUntil(double t) {
@@ -54,18 +55,26 @@ void Machine::WaitUntil(double t) {
 Keystroke Machine::PollKey() {
   const bool idle = !waited_since_poll_ && !keyed_;  // the previous pass only polled
   if (display.Changed()) {
+    const double now = platform_.Now();
+    // A change drawn by an idle pass is due at that pass's time; one drawn
+    // after a key or a wait is due at once.
+    if (!idle) show_soon_ = true;
+    const double refresh = now + platform_.PresentWaitSeconds();
     if (!idle) {
       ShowScreen();
-    } else {
-      // The previous pass drew: its change is shown at its time. Before the
-      // display's next refresh it cannot be; the passes go on until one
-      // reaches the refresh, and that one shows what they drew meanwhile.
-      const double now = platform_.Now();
-      if (poll_clock_ >= now + platform_.PresentWaitSeconds()) {
-        if (poll_clock_ > now) platform_.IdleUntil(poll_clock_);
-        ShowScreen();
-      }
+    } else if (show_soon_) {
+      // What a key changed, held back by the last refresh: shown at the next.
+      platform_.IdleUntil(refresh);
+      ShowScreen();
+    } else if (poll_clock_ >= refresh) {
+      // The previous pass drew: its change is shown at its time. A key that
+      // ends the sleep sooner is taken first, and the change is shown with
+      // what the key changes (by the next pass, at once).
+      if (poll_clock_ > now) platform_.IdleUntil(poll_clock_);
+      if (platform_.Now() >= poll_clock_) ShowScreen();
     }
+    // Else the display's next refresh is later than this pass: the passes go
+    // on until one reaches it, and that one shows what they drew meanwhile.
   }
   auto key = platform_.PollKeystroke();
   const double now = platform_.Now();

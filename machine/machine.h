@@ -95,6 +95,7 @@ class Machine {
   Platform& platform_;
   double deadline_ = -1e9;
   double poll_clock_ = -1e9;  // the time of the last pass of a polling loop
+  bool show_soon_ = false;    // a change not yet shown came after a key or a wait
   double tone_end_ = -1e9;
   // The first poll starts the pass clock afresh, as after a wait.
   bool waited_since_poll_ = true;

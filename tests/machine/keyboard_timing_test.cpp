@@ -155,8 +155,13 @@ TEST_F(PollingLoopTest, AKeyEndsTheSleepAtOnceAndThePassClockGoesOn) {
   p_.PressAt(t0 + 0.1005, Keystroke::Ordinary('x'));
   EXPECT_EQ(Passes(1000, 150), 151);
   EXPECT_DOUBLE_EQ(p_.Now(), t0 + 0.1005);
-  ASSERT_FALSE(p_.presents().empty());
-  EXPECT_DOUBLE_EQ(p_.presents().back(), t0 + 0.1005);  // shown with the key
+  // The change run ahead is shown at once with the key's effect, in one
+  // frame (one frame sooner would hold the key's effect back a refresh).
+  const std::size_t shown = p_.presents().size();
+  m_.display.FillBox(8, 0, 15, 0, 9);
+  m_.PollKey();
+  ASSERT_EQ(p_.presents().size(), shown + 1);
+  EXPECT_DOUBLE_EQ(p_.presents().back(), t0 + 0.1005);
   // The passes after the key go on from pass 150, not back from the key's
   // time: the next change, 150 passes on, is shown at 0.3 s.
   Passes(150, 150);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Key to screen in a real window: runs bench/key_latency_bench (keltar with
+# an observer, sent key presses by a second connection to the X server)
+# under a virtual X server through xplay, and prints its figures: the
+# median, the 99th percentile and the worst time from a key sent to the
+# frame showing its effect handed to the X server.
+#
+#   bench/key_latency.sh [BENCH] [KEYS] [SCREEN]
+#
+# BENCH defaults to build/bench/key_latency_bench, KEYS to 200, SCREEN to
+# menu (or tempo). Env: XTOOLS (default ../shared/xtools beside the
+# repository), LATENCY_DISPLAY (default 78). Every key's time is left in the
+# run directory's xplay.log (its path is printed).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bench=$(realpath "${1:-$top/build/bench/key_latency_bench}")
+keys=${2:-200}
+screen=${3:-menu}
+xtools=${XTOOLS:-$(cd "$top/.." && pwd)/shared/xtools}
+display=${LATENCY_DISPLAY:-78}
+[ -x "$bench" ] || { echo "key_latency: no bench at $bench (build key_latency_bench)" >&2; exit 2; }
+[ -x "$xtools/xplay" ] || { echo "key_latency: no xplay in $xtools (set XTOOLS)" >&2; exit 2; }
+
+run=$(mktemp -d /tmp/keltar-latency.XXXXXX)
+cp "$top"/data/*.PQ "$run/"
+cleanup() { "$xtools/xplay" stop "$run" >/dev/null 2>&1 || true; }
+trap cleanup EXIT
+"$xtools/xplay" start "$display" "$run" -- "$bench" "$keys" "$screen" >/dev/null
+pid=$(awk '$1=="app"{print $2}' "$run/.xplay.pids")
+# Keys come every 0.12 to 0.42 s after a start of about 5 s.
+limit=$(awk -v k="$keys" 'BEGIN { printf "%d", 30 + k * 0.5 }')
+for ((i = 0; i < limit * 10; i++)); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && { echo "key_latency: still running after $limit s" >&2; exit 1; }
+grep -E "key to screen|key_latency" "$run/xplay.log" || { tail -5 "$run/xplay.log"; exit 1; }
+echo "every key: $run/xplay.log"
