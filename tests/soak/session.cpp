@@ -199,9 +199,15 @@ class Player {
     return kEsc;
   }
 
-  // Seconds to the next key: mostly quick, now and then a pause.
+  // Seconds to the next key: mostly quick, now and then a pause, and now
+  // and then a burst faster than any screen takes keys.
   double Gap(const Seen& seen) {
     const bool playing = seen.screen == Screen::kGame || seen.screen == Screen::kEditor;
+    if (burst_ > 0) {
+      --burst_;
+      return std::uniform_real_distribution<double>(0.0005, 0.01)(rng_);
+    }
+    if (Chance(2)) burst_ = std::uniform_int_distribution<int>(3, 30)(rng_);
     if (Chance(4)) return std::uniform_real_distribution<double>(0.5, 4.0)(rng_);
     return playing ? std::uniform_real_distribution<double>(0.02, 0.35)(rng_)
                    : std::uniform_real_distribution<double>(0.04, 0.4)(rng_);
@@ -276,7 +282,7 @@ class Player {
 
   std::mt19937_64 rng_;
   bool patient_;
-  int menu_goal_ = 0, sub_goal_ = 0, rounds_to_go_ = -1;
+  int menu_goal_ = 0, sub_goal_ = 0, rounds_to_go_ = -1, burst_ = 0;
 };
 
 // The headless back end with the player at its keyboard: each time the
@@ -367,6 +373,7 @@ class SoakPlatform : public HeadlessPlatform {
         break;
       case Screen::kDialog:
         result_.reached.insert(DialogName(seen.dialog));
+        if (seen.dialog == dialog::kCongratulate) result_.reached.insert("name-entry." + g);
         if (seen.dialog == dialog::kDiskError) Fail("the DISK ERROR box");
         break;
       case Screen::kOther:
@@ -492,6 +499,16 @@ SessionResult RunSession(std::uint64_t seed, const SessionOptions& options) {
   for (const auto& file : {"BALLSCR.PQ", "COBRASCR.PQ", "DIASCR.PQ", "KELTA1-B.PQ", "KELTA1-C.PQ"})
     if (Slurp(dir / file) != Slurp(options.data_dir / file))
       result.reached.insert(std::string("saved.") + file);
+  // A name asked for is a score that goes into the table (unless the window
+  // was closed before it was saved).
+  const std::array<const char*, 4> tables = {"", "BALLSCR.PQ", "COBRASCR.PQ", "DIASCR.PQ"};
+  for (int g = 1; g <= 3; ++g) {
+    const std::string game = kGameNames[std::size_t(g)];
+    if (result.reached.count("name-entry." + game) && !result.window_closed &&
+        !result.reached.count(std::string("saved.") + tables[std::size_t(g)]))
+      platform.Fail("a name was entered for " + game + " but " + tables[std::size_t(g)] +
+                    " is as it was");
+  }
   if (const std::string bad = CheckDataFiles(dir, options.data_dir); !bad.empty())
     platform.Fail(bad);
   if (result.ok) {
