@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace keltar {
 
@@ -95,6 +96,10 @@ void ControllerKeys::Tick(double now, KeyBuffer& keys) {
     keys.Push(Keystroke::Extended(held_.scan));
     held_.next = std::max(held_.next, now) + kRepeatInterval;
   }
+}
+
+double ControllerKeys::NextRepeat() const {
+  return held_.scan != 0 ? held_.next : std::numeric_limits<double>::infinity();
 }
 
 bool SdlControllers::Open() {

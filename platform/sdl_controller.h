@@ -44,6 +44,8 @@ class ControllerKeys {
   // The repeats that are due by now.
   void Tick(double now, KeyBuffer& keys);
   bool Repeating() const { return held_.scan != 0; }
+  // When the next repeat is due; infinity when nothing repeats.
+  double NextRepeat() const;
 
  private:
   enum class Source { kDpad, kStick };
@@ -81,6 +83,8 @@ class SdlControllers {
   // Takes a controller event; false for any other event.
   bool Handle(const SDL_Event& event, double now, KeyBuffer& keys);
   void Tick(double now, KeyBuffer& keys) { keys_.Tick(now, keys); }
+  // A held arrow repeats without events: a wait for input ends by then.
+  double NextRepeat() const { return keys_.NextRepeat(); }
   int Count() const { return int(open_.size()); }
 
  private:

@@ -628,12 +628,17 @@ void SdlPlatform::IdleUntil(double t) {
     if (keys_.Size() > 0) return;
     const double left = t - Now();
     if (left <= 0) return;
+    // An arrow held on a controller repeats without events: its next repeat
+    // ends the wait as a keystroke would.
+    const double wait = std::clamp(controllers_.NextRepeat() - Now(), 0.0, left);
     SDL_Event e;
-    const bool got = SDL_WaitEventTimeout(&e, int(std::ceil(left * 1000))) == 1;
+    const bool got = SDL_WaitEventTimeout(&e, int(std::ceil(wait * 1000))) == 1;
     events_seen_ = pumped_ = Now();
     if (got) Handle(e);
     DrainEvents();
-    if (!got) return;
+    // SDL's timeout counts whole milliseconds and may end a little early:
+    // a repeat not quite due yet is waited for again.
+    if (!got && (Now() >= t || !(controllers_.NextRepeat() <= t))) return;
   }
 }
 

@@ -182,5 +182,22 @@ TEST_F(VirtualController, ButtonsAndStickArriveAsKeystrokesAndItMayComeAndGo) {
   }
 }
 
+TEST_F(VirtualController, AHeldArrowEndsAWaitForInputWhenItRepeats) {
+  SDL_Joystick* joystick = Plug();
+  ASSERT_NE(joystick, nullptr) << SDL_GetError();
+  Poll();
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+  EXPECT_EQ(Poll(), std::vector<Keystroke>{kDown});
+  // A menu waiting for a key: the repeat comes as a held key's would,
+  // although the controller sends nothing new.
+  const double start = platform_.Now();
+  platform_.IdleUntil(start + 3.0);
+  EXPECT_LT(platform_.Now() - start, ControllerKeys::kRepeatDelay + 0.25);
+  EXPECT_EQ(platform_.PollKeystroke(), kDown);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
+  Poll();
+  Unplug(joystick);
+}
+
 }  // namespace
 }  // namespace keltar
