@@ -5,8 +5,11 @@
 // error:
 //
 //   refresh HZ                 the display refresh the window presents at
-//   second T PRESENTS PLAYING  every second of the run: the frames shown in
-//                              it, and 1 while the game's screen is up
+//   second T PRESENTS PLAYING CPU
+//                              every second of the run: the frames shown in
+//                              it, 1 while the game's screen is up, and the
+//                              processor time the process has used so far
+//                              (nanoseconds, all threads)
 //
 // and lets a game's benchmark look at the machine at every keyboard poll and
 // every wait (Follow), so that what it times is seen within one pass of the
@@ -14,6 +17,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string_view>
 
@@ -86,11 +91,22 @@ class ObservedPlatform : public Platform {
   void Tick() {
     const double now = sdl_.Now();
     if (second_start_ < 0 || now - second_start_ < 1.0) return;
-    std::fprintf(stderr, "second %.3f %d %d\n", now, presents_,
-                 m_ != nullptr && Playing(*m_) ? 1 : 0);
+    std::fprintf(stderr, "second %.3f %d %d %.0f\n", now, presents_,
+                 m_ != nullptr && Playing(*m_) ? 1 : 0, CpuNanoseconds());
     presents_ = 0;
     second_start_ += 1.0;
     if (now - second_start_ > 1.0) second_start_ = now;
+  }
+
+  // Time on the processor of every thread of this process.
+  static double CpuNanoseconds() {
+    double sum = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+      std::ifstream in(task.path() / "schedstat");
+      double ns = 0;
+      if (in >> ns) sum += ns;
+    }
+    return sum;
   }
 
   SdlPlatform sdl_;

@@ -29,18 +29,25 @@ play_start() {
   [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$comm" ] ||
     pid=$(pgrep -s "$(ps -o sid= -p "$pid" | tr -d ' ')" -f "$comm" | head -1)
   [ -n "$pid" ] || { echo "$name: $comm is not running" >&2; exit 1; }
+  xpid=$(awk '$1=="xvfb"{print $2}' "$run/.xplay.pids")
+  [ -n "$xpid" ] || xpid=$(pgrep -f "Xvfb :$display( |$)" | head -1 || true)
 }
+
+# Nanoseconds on the processor, all threads of a process.
+play_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'; }
 
 play_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$pid/stat"; }
 
 play_measure_start() {
   t0=$(play_ticks)
+  x0=$([ -n "$xpid" ] && play_ns "$xpid" || echo 0)
   w0=$(date +%s.%N)
   play_from=$(awk '/^second/{t=$2} END{print t}' "$run/xplay.log")
 }
 
 play_measure_end() {
   t1=$(play_ticks)
+  x1=$([ -n "$xpid" ] && play_ns "$xpid" || echo 0)
   w1=$(date +%s.%N)
   hwm=$(awk '/^VmHWM/{print $2}' "/proc/$pid/status")
   rss=$(awk '/^VmRSS/{print $2}' "/proc/$pid/status")
@@ -50,15 +57,28 @@ playing() { awk '/^second/{p=$4} END{exit !(p == 1)}' "$run/xplay.log"; }
 
 play_report() {
   awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$(getconf CLK_TCK)" -v rss="$rss" \
-    -v hwm="$hwm" -v from="$play_from" -v label="$1" '
+    -v hwm="$hwm" -v from="$play_from" -v label="$1" -v x0="$x0" -v x1="$x1" '
 /^refresh/ { refresh = $2 }
 /^second/ && $2 > from + 0.5 && n < int(w1 - w0) {
   n++; fps += $3; if ($3 > most) most = $3; playing += $4
+  # The processor time of each second, from the counter at its end.
+  if (prev_t != "") { ++k; frames[k] = $3; share[k] = ($5 - prev_ns) / ($2 - prev_t) / 1e7 }
 }
+/^second/ { prev_t = $2; prev_ns = $5 }
 END {
   cpu = (t1 - t0) / hz / (w1 - w0) * 100
   printf "play for %.1f s (%d of %d seconds on the %s screen): CPU %.2f %% of one core (goal 5 %%) %s\n",
     w1 - w0, playing, n, label, cpu, cpu <= 5 ? "OK" : "OVER"
+  if (x1 > 0) printf "X server beside it: %.2f %% of one core\n", (x1 - x0) / (w1 - w0) / 1e7
+  # The bursts: the five seconds with the most frames shown.
+  for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++)
+    if (frames[j] > frames[i]) { f = frames[i]; frames[i] = frames[j]; frames[j] = f; s = share[i]; share[i] = share[j]; share[j] = s }
+  top = k < 5 ? k : 5
+  if (top > 0) {
+    for (i = 1; i <= top; i++) { bf += frames[i]; bs += share[i]; if (share[i] > bmax) bmax = share[i] }
+    printf "bursts (the %d seconds with the most frames, %.1f frames each): CPU %.2f %% of one core on average, %.2f %% at most\n",
+      top, bf / top, bs / top, bmax
+  }
   printf "peak resident memory VmHWM %.1f MB (goal 35 MB) %s; VmRSS at the end %.1f MB\n",
     hwm / 1024, hwm / 1024 <= 35 ? "OK" : "OVER", rss / 1024
   r = refresh > 0 ? refresh : 60

@@ -6,14 +6,19 @@
 //
 // BM_ConvertFrame is the palette lookup alone, BM_UploadFrame adds the
 // streaming texture update, BM_PresentFrame is the whole Present (drawing
-// and showing the window too).
+// and showing the window too) of a frame that does not say what changed,
+// BM_PresentChangedPart a Present of display memory where one part changed.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "display/display.h"
 #include "platform/sdl_platform.h"
 
 namespace keltar {
@@ -39,7 +44,7 @@ std::unique_ptr<SdlPlatform> OpenWindow(benchmark::State& state, std::string* la
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   auto platform = std::make_unique<SdlPlatform>();
   if (!platform->OpenDisplay()) {
-    state.SkipWithError("no window");
+    state.SkipWithError((std::string("no window: ") + SDL_GetError()).c_str());
     return nullptr;
   }
   platform->SetPresentInterval(0);
@@ -111,6 +116,70 @@ BENCHMARK(BM_PresentFrame)
     ->Args({1280, 960})
     ->Args({1440, 1080})
     ->Args({1920, 1440})
+    ->Unit(benchmark::kMicrosecond);
+
+// Processor time of the X server the window is on (found by its display
+// number among the processes), in seconds; negative when it cannot be read.
+double XServerSeconds() {
+  static const std::string pid = [] {
+    const char* d = std::getenv("DISPLAY");
+    if (d == nullptr) return std::string();
+    const std::string want = std::string("Xvfb\0", 5) + (d[0] == ':' ? d : "");
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream in(e.path() / "cmdline");
+      std::string cmd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (cmd.rfind(want, 0) == 0 && (cmd.size() == want.size() || cmd[want.size()] == '\0'))
+        return e.path().filename().string();
+    }
+    return std::string();
+  }();
+  if (pid.empty()) return -1;
+  std::ifstream in("/proc/" + pid + "/schedstat");
+  double ns = -1;
+  in >> ns;
+  return ns * 1e-9;
+}
+
+// A frame from display memory in which only one part changed since the frame
+// before, as the program presents them: one 24 x 24 cell (a ball moving, a
+// game's piece), one row of the screen, or all of it; at the window's size
+// as it opens (2x on a 1280 x 1024 screen). The counter x_server_us is what
+// the X server spent per frame beside it (under Xvfb).
+void BM_PresentChangedPart(benchmark::State& state) {
+  auto platform = OpenWindow(state);
+  if (!platform) return;
+  Display d;
+  d.StandardPalette();
+  platform->Present(d.Frame());
+  d.TakeChanged();
+  const double x0 = XServerSeconds();
+  int colour = 1;
+  for (auto _ : state) {
+    colour = colour % 15 + 1;
+    switch (state.range(0)) {
+      case 0:
+        d.FillBox(300, 200, 323, 223, colour);
+        break;
+      case 1:
+        d.FillBox(0, 240, 639, 240, colour);
+        break;
+      default:
+        d.FillBox(0, 0, 639, 479, colour);
+    }
+    if (!platform->Present(d.Frame())) state.SkipWithError("frame not shown");
+    d.TakeChanged();
+  }
+  const double x1 = XServerSeconds();
+  if (x0 >= 0 && x1 >= 0) {
+    state.counters["x_server_us"] =
+        benchmark::Counter((x1 - x0) * 1e6 / double(state.iterations()));
+  }
+}
+BENCHMARK(BM_PresentChangedPart)
+    ->ArgName("part")  // 0 one 24 x 24 cell, 1 one row, 2 the whole screen
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

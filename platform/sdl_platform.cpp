@@ -552,12 +552,12 @@ void SdlPlatform::HandleEvents() {
   DrainEvents();
 }
 
-bool SdlPlatform::WaitForDisplay(double t) {
+bool SdlPlatform::WaitForDisplay(double t, bool until_key) {
   // Nothing from the display server yet: sleep on its connection until t.
   // A timeout means nothing came, so the queue is known to be empty without
   // asking SDL to look (each look reads the connection a dozen times).
   if (Now() - pumped_ >= kPumpAtLeast) HandleEvents();
-  while (keys_.Size() == 0) {
+  while (!until_key || keys_.Size() == 0) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     // Events read from the connection already (while waiting for a reply,
     // say) would not wake the sleep: this takes them in, with one read.
@@ -586,7 +586,7 @@ void SdlPlatform::SleepUntil(double t) {
   if (closed_) throw ProgramExit{0};
   if (video_ && x_fd_ >= 0 && SDL_NumJoysticks() <= 0) {
     // Events are taken as they come; keystrokes stay in the buffer.
-    while (Now() < t) WaitForDisplay(t);
+    WaitForDisplay(t, false);
     return;
   }
   for (;;) {
@@ -617,7 +617,7 @@ void SdlPlatform::IdleUntil(double t) {
   DrainEvents();
   if (x_fd_ >= 0 && SDL_NumJoysticks() <= 0) {
     // One wake-up, at t or at the first keystroke.
-    WaitForDisplay(t);
+    WaitForDisplay(t, true);
     return;
   }
   // Elsewhere through SDL (with a controller, SDL has to look for its input

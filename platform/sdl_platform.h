@@ -99,9 +99,10 @@ class SdlPlatform : public Platform {
 
  private:
   void HandleEvents();
-  // Sleeps on the display server's connection until t or a keystroke,
-  // taking the window's events as they come; true at a keystroke.
-  bool WaitForDisplay(double t);
+  // Sleeps on the display server's connection until t (or a keystroke
+  // pending, until_key), taking the window's events as they come; true at
+  // a keystroke.
+  bool WaitForDisplay(double t, bool until_key);
   void FindDisplayConnection();
   // Handles the events already fetched; throws ProgramExit once the window was closed.
   void DrainEvents();
