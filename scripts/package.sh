@@ -7,9 +7,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
 build="${KELTAR_PACKAGE_BUILD:-$top/build-package}"
-# Only what the package holds is built (not the tests and benchmarks).
+# Only what the package holds is built (not the tests and benchmarks); the
+# prefix is the package's, so keltar's compiled-in data directory is too.
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTAR_BENCH=OFF \
-  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target keltar catalog
 rm -f "$build"/keltar_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
