@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "session.h"
@@ -82,40 +83,40 @@ void OnFatalSignal(int sig) {
 
 int main(int argc, char** argv) {
   std::uint64_t first = 1, count = 100;
-  bool one = false, trace = false;
-  double options_shot_at = -1;
-  std::string options_shot_path;
+  soak::SessionOptions options;
   const char* top = std::getenv("KELTAR_SOURCE_DIR");
   std::filesystem::path data = std::filesystem::path(top ? top : KELTAR_SOAK_SOURCE_DIR) / "data";
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
+  for (int i = 1; i < argc; ++i) try {
+      const std::string a = argv[i];
+      auto value = [&]() -> std::string {
+        if (i + 1 >= argc) {
+          Usage(argv[0]);
+          std::exit(2);
+        }
+        return argv[++i];
+      };
+      if (a == "--first") {
+        first = std::stoull(value());
+      } else if (a == "--count") {
+        count = std::stoull(value());
+      } else if (a == "--seed") {
+        first = std::stoull(value());
+        count = 1;
+      } else if (a == "--shot") {
+        options.shot_at = std::stod(value());
+        options.shot_path = value();
+      } else if (a == "--trace") {
+        options.trace = true;
+      } else if (a == "--data") {
+        data = value();
+      } else {
         Usage(argv[0]);
-        std::exit(2);
+        return a == "--help" ? 0 : 2;
       }
-      return argv[++i];
-    };
-    if (a == "--first") {
-      first = std::stoull(value());
-    } else if (a == "--count") {
-      count = std::stoull(value());
-    } else if (a == "--seed") {
-      first = std::stoull(value());
-      count = 1;
-      one = true;
-    } else if (a == "--shot") {
-      options_shot_at = std::stod(value());
-      options_shot_path = value();
-    } else if (a == "--trace") {
-      trace = true;
-    } else if (a == "--data") {
-      data = value();
-    } else {
+    } catch (const std::logic_error&) {  // a number that is none
       Usage(argv[0]);
-      return a == "--help" ? 0 : 2;
+      return 2;
     }
-  }
   if (!std::filesystem::exists(data / "KEL1PIC1.PQ")) {
     std::fprintf(stderr, "keltar-soak: no data files in %s\n", data.c_str());
     return 2;
@@ -127,14 +128,10 @@ int main(int argc, char** argv) {
   std::signal(SIGALRM, OnHang);
 
   const Font font = soak::SessionFont();
-  soak::SessionOptions options;
   options.data_dir = data;
   options.scratch =
       ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::filesystem::temp_directory_path();
   options.font = &font;
-  options.trace = trace;
-  options.shot_at = options_shot_at;
-  options.shot_path = options_shot_path;
 
   std::map<std::string, long> reached;
   long failed = 0, keys = 0, closed = 0;
@@ -175,6 +172,5 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(longest_seed));
   std::printf("sessions that reached:\n");
   for (const auto& [place, n] : reached) std::printf("  %-36s %8ld\n", place.c_str(), n);
-  (void)one;
   return failed == 0 ? 0 : 1;
 }
