@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
   soak::SessionOptions options;
   const char* top = std::getenv("KELTAR_SOURCE_DIR");
   std::filesystem::path data = std::filesystem::path(top ? top : KELTAR_SOAK_SOURCE_DIR) / "data";
-  for (int i = 1; i < argc; ++i) try {
+  for (int i = 1; i < argc; ++i) {
+    try {
       const std::string a = argv[i];
       auto value = [&]() -> std::string {
         if (i + 1 >= argc) {
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
       Usage(argv[0]);
       return 2;
     }
+  }
   if (!std::filesystem::exists(data / "KEL1PIC1.PQ")) {
     std::fprintf(stderr, "keltar-soak: no data files in %s\n", data.c_str());
     return 2;
