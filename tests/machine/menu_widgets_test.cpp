@@ -89,6 +89,36 @@ TEST(IdleTwinkle, FadesTowardsATargetThenRests) {
   EXPECT_TRUE(found_rest);
 }
 
+// What the player sees of a waiting menu: the bar, in entry 4, is shown in
+// its next colour every TempoFactor passes of a millisecond, so about every
+// 0.2 s at tempo 5.
+TEST(IdleTwinkle, TheBarChangesColourOnTheScreenEveryTempoFactorMilliseconds) {
+  struct Case {
+    float tempo_factor;
+    double step_seconds;
+  } cases[] = {{200, 0.200}, {111.111f, 0.112}, {1000, 1.000}};
+  for (const Case& c : cases) {
+    HeadlessPlatform p;
+    Font font;
+    Machine m(p, font);
+    m.TempoFactor = c.tempo_factor;
+    m.display.StandardPalette();
+    m.display.SetPaletteEntry(4, 21, 21, 21);  // at least 21 steps from any target
+    m.display.FillBox(128, 177, 271, 193, 4);  // the bar
+    const double seconds = 10 * c.step_seconds;
+    while (p.Now() < seconds) {
+      m.PollKey();
+      IdleTwinkle(m);
+    }
+    // The first frame, then one for each of the ten steps (the fade lasts
+    // longer than the run).
+    const std::vector<double>& shown = p.presents();
+    ASSERT_GE(shown.size(), 10u) << c.tempo_factor;
+    for (std::size_t k = 2; k < shown.size(); ++k)
+      EXPECT_NEAR(shown[k] - shown[k - 1], c.step_seconds, 1e-6) << c.tempo_factor;
+  }
+}
+
 TEST(MenuBar, MovingRestoresTheScreenUnderTheOldPlace) {
   HeadlessPlatform p;
   Font font;
