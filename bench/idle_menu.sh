@@ -102,7 +102,7 @@ awk -v screen="$screen" -v rss="$rss" -v hwm="$hwm" -v threads="$threads" \
     printf "%s for %.1f s: CPU %.3f %% of one core, %.1f wake-ups a second; X server %.3f %%%s\n",
            what, T, C / T / 1e7, W / T, X / T / 1e7,
            screen == "menu" ? " (with the screenshots of the looks)" : ""
-    if (rest > 0)
+    if (rest > 0 && screen == "menu")
       printf "  %d s at rest (bar colour unchanged): CPU %.3f %%, %.1f wake-ups a second\n",
              rest, rC / rT / 1e7, rW / rT
     if (screen == "menu") printf "  %d s with a colour step\n", drift

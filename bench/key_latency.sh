@@ -17,16 +17,8 @@ bench=$(realpath "${1:-$top/build/bench/key_latency_bench}")
 keys=${2:-200}
 screen=${3:-menu}
 xtools=${XTOOLS:-$(cd "$top/.." && pwd)/shared/xtools}
-display=${LATENCY_DISPLAY:-78}
-[ -x "$bench" ] || { echo "key_latency: no bench at $bench (build key_latency_bench)" >&2; exit 2; }
-[ -x "$xtools/xplay" ] || { echo "key_latency: no xplay in $xtools (set XTOOLS)" >&2; exit 2; }
-
-run=$(mktemp -d /tmp/keltar-latency.XXXXXX)
-cp "$top"/data/*.PQ "$run/"
-cleanup() { "$xtools/xplay" stop "$run" >/dev/null 2>&1 || true; }
-trap cleanup EXIT
-"$xtools/xplay" start "$display" "$run" -- "$bench" "$keys" "$screen" >/dev/null
-pid=$(awk '$1=="app"{print $2}' "$run/.xplay.pids")
+. "$top/bench/play_common.sh"
+play_start key_latency "$bench" "${LATENCY_DISPLAY:-78}" "$keys" "$screen"
 # Keys come every 0.12 to 0.42 s after a start of about 5 s.
 limit=$(awk -v k="$keys" 'BEGIN { printf "%d", 30 + k * 0.5 }')
 for ((i = 0; i < limit * 10; i++)); do

@@ -1,9 +1,12 @@
-# Shared by the games' play benchmarks (bench/ball_play.sh, bench/dia_play.sh):
-# sourced, not run. A play bench program (bench/observed_platform.h) is
-# started in a real window under Xvfb through xplay, in a fresh run directory
-# with the files of data/, and measured over the play:
+# Shared by the play benchmarks (bench/ball_play.sh, bench/dia_play.sh) and
+# bench/key_latency.sh: sourced, not run. A bench program (for the games
+# bench/observed_platform.h) is started in a real window under Xvfb through
+# xplay, in a fresh run directory with the files of data/, and measured
+# over the play:
 #
-#   play_start NAME BENCH DISPLAY   starts it; sets run, pid, display, x (xplay)
+#   play_start NAME BENCH DISPLAY [ARGS...]
+#                                   starts it; sets run, pid, xpid (the X
+#                                   server), display, x (xplay)
 #   play_measure_start / play_measure_end
 #                                   processor ticks, wall clock and memory
 #   playing                         the game's screen is up (the observer says)
@@ -17,12 +20,13 @@ x() { "$xtools/xplay" "$@" >/dev/null; }
 play_start() {
   local name=$1 bench=$2
   display=$3
+  shift 3
   [ -x "$bench" ] || { echo "$name: no ${name}_bench at $bench (build it first)" >&2; exit 2; }
   [ -x "$xtools/xplay" ] || { echo "$name: no xplay in $xtools (set XTOOLS)" >&2; exit 2; }
   run=$(mktemp -d "/tmp/keltar-${name//_/-}.XXXXXX")
   cp "$top"/data/*.PQ "$run/"
   trap '"$xtools/xplay" stop "$run" >/dev/null 2>&1 || true' EXIT
-  x start "$display" "$run" -- "$bench"
+  x start "$display" "$run" -- "$bench" "$@"
   local comm
   comm=$(basename "$bench")
   pid=$(awk '$1=="app"{print $2}' "$run/.xplay.pids")

@@ -56,11 +56,10 @@ Keystroke Machine::PollKey() {
   const bool idle = !waited_since_poll_ && !keyed_;  // the previous pass only polled
   if (display.Changed()) {
     const double now = platform_.Now();
-    // A change drawn by an idle pass is due at that pass's time; one drawn
-    // after a key or a wait is due at once.
-    if (!idle) show_soon_ = true;
     const double refresh = now + platform_.PresentWaitSeconds();
     if (!idle) {
+      // Drawn after a key or a wait: shown at once, or at the next refresh.
+      show_soon_ = true;
       ShowScreen();
     } else if (show_soon_) {
       // What a key changed, held back by the last refresh: shown at the next.
