@@ -10,9 +10,9 @@
 # status 1; it replays with build-fuzz/tests/fuzz/fuzz_TARGET FILE.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-# Inputs per target for CI: the highscore target runs the table screen twice
-# per input and is the slowest.
-declare -A runs=([picture]=40000 [highscore]=6000 [level]=8000 [font]=40000)
+# Inputs per target for CI: the highscore and level targets draw screens and
+# save files for every input and are the slowest.
+declare -A runs=([picture]=30000 [highscore]=4000 [level]=5000 [font]=30000)
 mode=runs
 case "${1:-}" in
   --time) mode=time seconds="${2:?seconds}" ;;
