@@ -21,14 +21,14 @@ constexpr int kWidth = Display::kWidth, kRows = Display::kHeight;
 // Memory as an array of colour indices, row after row.
 using Memory = std::vector<std::uint8_t>;
 
-// The picture format as its description gives it, written straight from
-// that: a 128-byte header (encoding at 2, last row at 10, planes at 65,
-// bytes per plane row at 66, little-endian), then run-length codes (193..255
-// repeat the next byte code - 192 times, anything else is itself) whose bytes
-// fill plane row after plane row, planes 0..P-1 of picture row 0 first. Byte j
-// of a plane row is pixels 8j..8j+7, bit 7 leftmost, and sets bit `plane` of
-// each. Headers beyond display memory are refused. Returns false when the
-// file is refused.
+// The picture format decoded the plain way, apart from the loader: a
+// 128-byte header (encoding at 2, last row at 10, planes at 65, bytes per
+// plane row at 66, little-endian), then run-length codes (193..255 repeat the
+// next byte code - 192 times, anything else is itself) whose bytes fill plane
+// row after plane row, planes 0..P-1 of picture row 0 first. Byte j of a
+// plane row is pixels 8j..8j+7, bit 7 leftmost, and sets bit `plane` of each.
+// Headers beyond display memory are refused. Returns false when the file is
+// refused.
 bool ReferenceDecode(std::string_view file, Memory& memory) {
   if (file.size() < 128) return false;
   auto byte = [&](std::size_t i) { return std::uint8_t(file[i]); };
