@@ -15,6 +15,7 @@
 #include "display/display.h"
 #include "platform/program_exit.h"
 #include "platform/sdl_audio.h"
+#include "tests/platform_sdl/scoped_env.h"
 
 namespace keltar {
 namespace {
@@ -85,34 +86,6 @@ TEST(LayoutPicture, LargestCentredFourByThreeWithItsWholeMultiple) {
 
 // --- the window, under SDL's offscreen video driver ---
 
-// Sets environment variables for the life of a test and restores them.
-class Env {
- public:
-  void Set(const char* name, const char* value) {
-    if (!saved_.count(name)) {
-      const char* old = std::getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~Env() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
-
 const Palette& kStandard = Display::Standard();
 
 std::uint32_t Argb(int r, int g, int b) {
@@ -142,7 +115,7 @@ class SdlWindow : public ::testing::Test {
   std::uint32_t Shown(int x, int y) const { return shown_[std::size_t(y) * width_ + x]; }
   void Fill(int index) { pixels_.assign(pixels_.size(), std::uint8_t(index)); }
 
-  Env env_;
+  ScopedEnv env_;
   SdlPlatform platform_;
   std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(640 * 480, 0);
   std::vector<std::uint32_t> shown_;
@@ -420,7 +393,7 @@ TEST(SdlPlatform, RefusesWithoutADisplayToShowOn) {
     if (!c.driver && access("/dev/dri", F_OK) == 0) {
       continue;  // a console display may be reachable here
     }
-    Env env;
+    ScopedEnv env;
     env.Set("SDL_VIDEODRIVER", c.driver);
     env.Set("DISPLAY", nullptr);
     env.Set("WAYLAND_DISPLAY", nullptr);
@@ -436,7 +409,7 @@ TEST(SdlPlatform, RefusesWithoutADisplayToShowOn) {
 
 TEST(SdlPlatform, TonesStartAtOnceWithOrWithoutAnAudioDevice) {
   for (const char* driver : {"dummy", "nonexistent"}) {
-    Env env;
+    ScopedEnv env;
     env.Set("SDL_AUDIODRIVER", driver);
     SdlPlatform platform;
     const double t0 = platform.Now();
@@ -448,7 +421,7 @@ TEST(SdlPlatform, TonesStartAtOnceWithOrWithoutAnAudioDevice) {
 
 TEST(SdlSpeaker, OpensWithTheFirstToneAndClosesAfterSilence) {
   {
-    Env env;
+    ScopedEnv env;
     env.Set("SDL_AUDIODRIVER", "dummy");
     SdlSpeaker speaker;
     EXPECT_FALSE(speaker.Available());  // a silent menu keeps no device open
@@ -462,7 +435,7 @@ TEST(SdlSpeaker, OpensWithTheFirstToneAndClosesAfterSilence) {
     speaker.Play(800, 0.002);  // the next tone opens it again
     EXPECT_TRUE(speaker.Available());
   }
-  Env env;
+  ScopedEnv env;
   env.Set("SDL_AUDIODRIVER", "nonexistent");
   SdlSpeaker mute;
   mute.Play(600, 0.002);
@@ -476,7 +449,7 @@ TEST(SdlPlatform, ClocksWorkWithoutAWindow) {
   EXPECT_GE(platform.Now(), t);
 
   // Local wall time: with the zone three hours east of UTC.
-  struct Zone : Env {
+  struct Zone : ScopedEnv {
     ~Zone() { tzset(); }  // after the variables are back
   } env;
   env.Set("TZ", "XYZ-3");
