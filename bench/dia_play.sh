@@ -61,14 +61,7 @@ while awk -v e="$end" -v n="$(date +%s.%N)" 'BEGIN{exit !(n < e)}'; do
   fi
   sleep 0.05
 done
-while awk -v e="$end" -v n="$(date +%s.%N)" 'BEGIN{exit !(n < e)}'; do sleep 0.05; done
-play_measure_end
-x shot "$display" "$run/end.png"
-if playing; then
-  x key "$display" Escape
-  sleep 0.6
-  x key "$display" n
-fi
+play_finish
 
 play_report Dia
 awk -v run="$run" '

@@ -59,6 +59,19 @@ play_measure_end() {
 
 playing() { awk '/^second/{p=$4} END{exit !(p == 1)}' "$run/xplay.log"; }
 
+# Waits for the time `end` (seconds since the epoch), takes the measurement
+# and a last screenshot, and breaks off a game still running (Esc, then N).
+play_finish() {
+  while awk -v e="$end" -v n="$(date +%s.%N)" 'BEGIN{exit !(n < e)}'; do sleep 0.05; done
+  play_measure_end
+  x shot "$display" "$run/end.png"
+  if playing; then
+    x key "$display" Escape
+    sleep 0.6
+    x key "$display" n
+  fi
+}
+
 play_report() {
   awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$(getconf CLK_TCK)" -v rss="$rss" \
     -v hwm="$hwm" -v from="$play_from" -v label="$1" -v x0="$x0" -v x1="$x1" '
