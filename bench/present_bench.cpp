@@ -142,7 +142,8 @@ double XServerSeconds() {
 
 // A frame from display memory in which only one part changed since the frame
 // before, as the program presents them: one 24 x 24 cell (a ball moving, a
-// game's piece), one row of the screen, or all of it; at the window's size
+// game's piece), one row of the screen, a row of text, a quarter of the
+// screen, or all of it; at the window's size
 // as it opens (2x on a 1280 x 1024 screen). The counter x_server_us is what
 // the X server spent per frame beside it (under Xvfb).
 void BM_PresentChangedPart(benchmark::State& state) {
@@ -163,6 +164,12 @@ void BM_PresentChangedPart(benchmark::State& state) {
       case 1:
         d.FillBox(0, 240, 639, 240, colour);
         break;
+      case 2:
+        d.FillBox(0, 240, 639, 255, colour);
+        break;
+      case 3:
+        d.FillBox(160, 120, 479, 359, colour);
+        break;
       default:
         d.FillBox(0, 0, 639, 479, colour);
     }
@@ -176,10 +183,10 @@ void BM_PresentChangedPart(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PresentChangedPart)
-    ->ArgName("part")  // 0 one 24 x 24 cell, 1 one row, 2 the whole screen
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    // 0 one 24 x 24 cell, 1 one row, 2 a row of text (16 rows), 3 a quarter
+    // of the screen, 4 the whole screen
+    ->ArgName("part")
+    ->DenseRange(0, 4)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -254,7 +255,7 @@ bool SdlPlatform::OpenDisplay() {
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                  (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ == nullptr || !MakeTextures(1)) return refuse(SDL_GetError());
+  if (renderer_ == nullptr) return refuse(SDL_GetError());
   if (options_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   FindDisplayConnection();
   // Without controller support the keyboard alone plays.
@@ -274,9 +275,7 @@ bool SdlPlatform::OpenDisplay() {
   pixels_.assign(std::size_t(kScreenWidth) * kScreenHeight, 0);
   palette_ = {};
   whole_next_ = true;
-  Upload();
-  Redraw();
-  SDL_RenderPresent(renderer_);
+  if (!Redraw(true)) return refuse(SDL_GetError());
   // The speaker opens with the first tone: the menus make no sound, and an
   // open device costs wake-ups even while it is silent.
   return true;
@@ -294,11 +293,13 @@ void SdlPlatform::FindDisplayConnection() {
     x_fd_ = ConnectionNumber(info.info.x11.display);
   }
 #endif
+  x_put_.Attach(window_);
 }
 
 void SdlPlatform::CloseDisplay() {
   x_fd_ = -1;
   x_display_ = nullptr;
+  x_put_.Detach();
   controllers_.Close();
   DestroyTextures();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -335,28 +336,73 @@ void SdlPlatform::Upload(const SDL_Rect& part) {
   SDL_UnlockTexture(frame_);
 }
 
-void SdlPlatform::Redraw() {
+namespace {
+
+// The black bars around the picture in an output of w x h.
+std::array<SDL_Rect, 4> BarsAround(const SDL_Rect& d, int w, int h) {
+  return {SDL_Rect{0, 0, w, d.y},
+          {0, d.y + d.h, w, h - d.y - d.h},
+          {0, d.y, d.x, d.h},
+          {d.x + d.w, d.y, w - d.x - d.w, d.h}};
+}
+
+bool IsXrgb(const SDL_Surface* s) {
+  return s != nullptr && s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000 &&
+         s->format->Gmask == 0xFF00 && s->format->Bmask == 0xFF;
+}
+
+void* PixelAt(SDL_Surface* s, int x, int y) {
+  return static_cast<std::uint8_t*>(s->pixels) + std::ptrdiff_t(y) * s->pitch + x * 4;
+}
+
+// Parts up to this size are sent with the request itself and not waited
+// for; larger ones go through SDL's shared memory and its round trip. Under
+// Xvfb a 2x cell took 9 microseconds that way against 95, a 2x row of text
+// (160 kilobytes) 60 against 106, but a quarter of the 2x picture (1.2
+// megabytes) 520 against 270.
+constexpr long kSendWithRequest = 256 * 1024;
+
+}  // namespace
+
+bool SdlPlatform::RedrawOnSurface(const PictureLayout& l, int w, int h, bool show) {
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (s == nullptr || s->w != w || s->h != h || !IsXrgb(s)) return false;
+  // The picture goes where it is shown: the frame textures are not needed
+  // (at 2x they held another five megabytes).
+  DestroyTextures();
+  on_surface_ = true;
+  frame_scale_ = l.scale;
+  for (const SDL_Rect& bar : BarsAround(l.dest, w, h)) {
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(s, &bar, 0);
+  }
+  ConvertFrame({pixels_.data(), &palette_}, PixelAt(s, l.dest.x, l.dest.y), s->pitch, l.scale);
+  if (show) SDL_UpdateWindowSurface(window_);
+  return true;
+}
+
+bool SdlPlatform::Redraw(bool show) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   drawn_w_ = w;
   drawn_h_ = h;
   const PictureLayout l = LayoutPicture(w, h);
+  if (scale_in_upload_ && l.direct && RedrawOnSurface(l, w, h, show)) return true;
+  on_surface_ = false;
   const int side = l.scale * std::max(kScreenWidth, kScreenHeight);
   const bool fits = side <= max_texture_;
-  if (scale_in_upload_) {
-    // The frame texture is the whole multiple itself: shown 1:1 when that is
-    // the picture's size, else scaled smoothly from it.
-    const int scale = fits ? l.scale : 1;
-    if (scale != frame_scale_) {
-      SDL_Texture* old = frame_;
-      if (MakeTextures(scale)) {
-        SDL_DestroyTexture(old);
-      } else {
-        frame_ = old;
-        frame_scale_ = 1;
-      }
-      Upload();
+  // The software renderer gets the frame texture at the whole multiple,
+  // scaled smoothly from there; other renderers get it at 1x.
+  const int scale = scale_in_upload_ && fits ? l.scale : 1;
+  if (frame_ == nullptr || (scale_in_upload_ && scale != frame_scale_)) {
+    SDL_Texture* old = frame_;
+    if (MakeTextures(scale)) {
+      if (old != nullptr) SDL_DestroyTexture(old);
+    } else if (old != nullptr) {
+      frame_ = old;
+      frame_scale_ = 1;
     }
+    if (frame_ == nullptr) return false;
+    Upload();
   }
   SDL_Texture* source = frame_;
   SDL_SetTextureScaleMode(frame_, l.direct ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -379,43 +425,60 @@ void SdlPlatform::Redraw() {
     }
   }
   // Black bars around the picture (the picture itself covers the rest).
-  const SDL_Rect& d = l.dest;
-  const SDL_Rect bars[4] = {{0, 0, w, d.y},
-                            {0, d.y + d.h, w, h - d.y - d.h},
-                            {0, d.y, d.x, d.h},
-                            {d.x + d.w, d.y, w - d.x - d.w, d.h}};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  for (const SDL_Rect& bar : bars) {
+  for (const SDL_Rect& bar : BarsAround(l.dest, w, h)) {
     if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
   }
   SDL_RenderCopy(renderer_, source, nullptr, &l.dest);
+  if (show) SDL_RenderPresent(renderer_);
+  return true;
 }
 
 bool SdlPlatform::ShowParts(const std::vector<SDL_Rect>& parts) {
-  // The software renderer draws into the window's own surface, which keeps
-  // what was drawn before; when the picture sits in the window as it did at
-  // the last full redraw, at the texture's own scale, copying the changed
-  // parts is enough, and only they are sent to the display server (a whole
-  // 2x picture is five megabytes per frame, one 24 x 24 cell 9 kilobytes).
+  // The software renderer's window surface keeps what was drawn before;
+  // when the picture sits in the window as it did at the last full redraw,
+  // drawing the changed parts is enough, and only they are sent to the
+  // display server (a whole 2x picture is five megabytes per frame, one
+  // 24 x 24 cell 9 kilobytes).
   if (!scale_in_upload_) return false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const PictureLayout l = LayoutPicture(w, h);
   if (w != drawn_w_ || h != drawn_h_ || !l.direct || l.scale != frame_scale_) return false;
   if (parts.empty()) return true;
+  SDL_Surface* surface = nullptr;
+  if (on_surface_) {
+    surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr || surface->w != w || surface->h != h || !IsXrgb(surface)) return false;
+  }
   const int k = frame_scale_;
   std::vector<SDL_Rect> shown;
   shown.reserve(parts.size());
   for (const SDL_Rect& p : parts) {
     const SDL_Rect from = {p.x * k, p.y * k, p.w * k, p.h * k};
     const SDL_Rect to = {l.dest.x + from.x, l.dest.y + from.y, from.w, from.h};
-    SDL_RenderCopy(renderer_, frame_, &from, &to);
+    if (surface != nullptr) {
+      ConvertFrame({pixels_.data(), &palette_}, PixelAt(surface, to.x, to.y), surface->pitch, k,
+                   p);
+    } else {
+      SDL_RenderCopy(renderer_, frame_, &from, &to);
+    }
     shown.push_back(to);
   }
-  SDL_RenderFlush(renderer_);
+  if (surface == nullptr) SDL_RenderFlush(renderer_);
   // A hidden or minimised window shows nothing (as SDL_RenderPresent does).
   if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return true;
-  return SDL_UpdateWindowSurfaceRects(window_, shown.data(), int(shown.size())) == 0;
+  return Send(shown);
+}
+
+bool SdlPlatform::Send(const std::vector<SDL_Rect>& rects) {
+  long bytes = 0;
+  for (const SDL_Rect& r : rects) bytes += long(r.w) * r.h * 4;
+  if (bytes <= kSendWithRequest && x_put_.Attached()) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface != nullptr && x_put_.Put(*surface, rects.data(), int(rects.size()))) return true;
+  }
+  return SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) == 0;
 }
 
 bool SdlPlatform::Present(const FrameView& frame) {
@@ -439,11 +502,10 @@ bool SdlPlatform::Present(const FrameView& frame) {
     parts = ChangedParts(frame.changed);
   }
   palette_ = *frame.palette;
-  for (const SDL_Rect& p : parts) Upload(p);
-  if (whole_next_ || redraw_ || !ShowParts(parts)) {
-    Redraw();
-    SDL_RenderPresent(renderer_);
+  if (!on_surface_) {
+    for (const SDL_Rect& p : parts) Upload(p);
   }
+  if (whole_next_ || redraw_ || !ShowParts(parts)) Redraw(true);
   whole_next_ = false;
   redraw_ = false;
   return true;
@@ -520,7 +582,6 @@ void SdlPlatform::Handle(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
       // The renderer lost its textures: make them again from the last frame.
       DestroyTextures();
-      if (MakeTextures(1)) Upload();
       redraw_ = true;
       break;
     case SDL_KEYDOWN:
@@ -538,10 +599,7 @@ void SdlPlatform::DrainEvents() {
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
   controllers_.Tick(Now(), keys_);
-  if (redraw_ && renderer_ != nullptr && frame_ != nullptr) {
-    Redraw();
-    SDL_RenderPresent(renderer_);
-  }
+  if (redraw_ && renderer_ != nullptr) Redraw(true);
   redraw_ = false;
   if (closed_) throw ProgramExit{0};
 }
@@ -657,7 +715,7 @@ bool SdlPlatform::ReadBack(std::vector<std::uint32_t>& argb, int& width, int& he
   if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
     return false;
   }
-  if (redraw) Redraw();
+  if (redraw) Redraw(false);
   argb.assign(std::size_t(width) * height, 0);
   const bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(),
                                        width * 4) == 0;

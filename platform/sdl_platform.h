@@ -13,6 +13,7 @@
 #include "platform/sdl_audio.h"
 #include "platform/sdl_controller.h"
 #include "platform/terminal_text.h"
+#include "platform/x11_window_put.h"
 
 namespace keltar {
 
@@ -107,6 +108,8 @@ class SdlPlatform : public Platform {
   // Handles the events already fetched; throws ProgramExit once the window was closed.
   void DrainEvents();
   void Handle(const SDL_Event& e);
+  // The frame texture at scale x 640 x 480 (only where the picture is not
+  // drawn straight into the window surface).
   bool MakeTextures(int scale);
   void DestroyTextures();
   // Converts the kept frame into the frame texture: all of it, or a part.
@@ -114,7 +117,14 @@ class SdlPlatform : public Platform {
   // Draws and shows only the given parts of the frame where that shows the
   // same picture as a whole redraw; false when a whole redraw is needed.
   bool ShowParts(const std::vector<SDL_Rect>& parts);
-  void Redraw();
+  // Draws the whole window again (and shows it, show); false when it
+  // cannot be drawn.
+  bool Redraw(bool show);
+  // The whole window drawn into its surface directly: the software
+  // renderer's window surface in 32-bit XRGB, the picture at a whole multiple.
+  bool RedrawOnSurface(const PictureLayout& l, int w, int h, bool show);
+  // Hands the parts of the window surface to the display server.
+  bool Send(const std::vector<SDL_Rect>& rects);
   void ToggleFullscreen();
   void UpdateInterval();
 
@@ -130,6 +140,10 @@ class SdlPlatform : public Platform {
   // The software renderer gets the frame at the whole multiple already: the
   // conversion scales faster than the renderer does.
   bool scale_in_upload_ = false;
+  // The picture is converted straight into the window surface: no frame
+  // texture, and a changed cell is one conversion and one small request.
+  bool on_surface_ = false;
+  X11WindowPut x_put_;
   int max_texture_ = 0;
   bool video_ = false;
   bool sdl_used_ = false;

@@ -17,6 +17,7 @@
 // After keltar's own headers: X defines names such as None and Bool.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace keltar {
