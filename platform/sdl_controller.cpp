@@ -110,6 +110,7 @@ bool SdlControllers::Open() {
 void SdlControllers::Close() {
   for (auto& [id, pad] : open_) SDL_GameControllerClose(pad);
   open_.clear();
+  nodes_.Clear();
   keys_ = {};
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   subsystem_ = false;
@@ -125,6 +126,9 @@ bool SdlControllers::Handle(const SDL_Event& e, double now, KeyBuffer& keys) {
           SDL_GameControllerClose(pad);  // opened twice: SDL counts the opens
         } else {
           open_[id] = pad;
+          // SDL's virtual controllers have no node.
+          const char* path = SDL_GameControllerPath(pad);
+          nodes_.Add(id, node_of_ ? node_of_(pad) : std::string(path ? path : ""));
         }
       }
       return true;
@@ -135,6 +139,7 @@ bool SdlControllers::Handle(const SDL_Event& e, double now, KeyBuffer& keys) {
         SDL_GameControllerClose(it->second);
         open_.erase(it);
       }
+      nodes_.Remove(e.cdevice.which);
       keys_.Removed(e.cdevice.which);
       return true;
     }
@@ -149,6 +154,11 @@ bool SdlControllers::Handle(const SDL_Event& e, double now, KeyBuffer& keys) {
     default:
       return false;
   }
+}
+
+int SdlControllers::Unwatched() const {
+  return int(std::count_if(open_.begin(), open_.end(),
+                           [this](const auto& pad) { return !nodes_.Watches(pad.first); }));
 }
 
 }  // namespace keltar

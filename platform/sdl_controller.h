@@ -5,9 +5,13 @@
 // Controllers may come and go while the game runs.
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
+#include "platform/input_nodes.h"
 #include "platform/key_buffer.h"
 
 namespace keltar {
@@ -68,9 +72,15 @@ class ControllerKeys {
 };
 
 // The controllers SDL finds, opened as they are plugged in and closed as
-// they go, and their events turned into keystrokes.
+// they go, and their events turned into keystrokes. The device node of each
+// (where it has one that can be read) is opened too, so that a wait can
+// sleep until the controller reports something instead of having SDL look
+// at it all the time.
 class SdlControllers {
  public:
+  // Where a controller's device node is; empty for none.
+  using NodeOf = std::function<std::string(SDL_GameController*)>;
+
   SdlControllers() = default;
   ~SdlControllers() { Close(); }
   SdlControllers(const SdlControllers&) = delete;
@@ -86,11 +96,21 @@ class SdlControllers {
   // A held arrow repeats without events: a wait for input ends by then.
   double NextRepeat() const { return keys_.NextRepeat(); }
   int Count() const { return int(open_.size()); }
+  // The nodes of the controllers, to wait on.
+  InputNodes& Nodes() { return nodes_; }
+  // How many controllers have no node being watched: SDL has to look at
+  // them on a timer.
+  int Unwatched() const;
+  // Finds the nodes of controllers plugged in from now on elsewhere than
+  // SDL says (for tests and benchmarks); an empty function goes back to SDL.
+  void SetNodeOf(NodeOf node_of) { node_of_ = std::move(node_of); }
 
  private:
   bool subsystem_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> open_;
   ControllerKeys keys_;
+  InputNodes nodes_;
+  NodeOf node_of_;
 };
 
 }  // namespace keltar

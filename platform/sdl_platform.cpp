@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,13 @@ constexpr double kEventLook = 0.001;
 // came from the display server (it keeps the screen saver off and finds
 // controllers plugged in).
 constexpr double kPumpAtLeast = 1.0;
+// A controller without a device node to sleep on is looked at this often,
+// so that a press still arrives within a few milliseconds ...
+constexpr double kUnwatchedLook = 0.008;
+// ... and a controller whose node reports without a pause (some send their
+// whole state a few hundred times a second) wakes a wait no more often.
+constexpr double kNodesQuiet = 0.008;
+constexpr double kNever = std::numeric_limits<double>::infinity();
 // The last part of a sleep is timed by the system clock alone ...
 constexpr double kFineSleep = 0.003;
 // ... on the system's absolute-time sleep with a timer slack of one
@@ -614,6 +622,8 @@ bool SdlPlatform::WaitForDisplay(double t, bool until_key) {
   // Nothing from the display server yet: sleep on its connection until t.
   // A timeout means nothing came, so the queue is known to be empty without
   // asking SDL to look (each look reads the connection a dozen times).
+  // SDL reads the controllers only when it looks, so the sleep also ends
+  // when one of their device nodes has something.
   if (Now() - pumped_ >= kPumpAtLeast) HandleEvents();
   while (!until_key || keys_.Size() == 0) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -624,25 +634,41 @@ bool SdlPlatform::WaitForDisplay(double t, bool until_key) {
       continue;
     }
 #endif
-    const double left = t - Now();
-    if (left <= 0) return false;
-    timespec ts{};
-    ts.tv_sec = time_t(left);
-    ts.tv_nsec = long((left - double(ts.tv_sec)) * 1e9);
-    pollfd fd{x_fd_, POLLIN, 0};
-    const int n = ppoll(&fd, 1, &ts, nullptr);
-    if (n == 0) {
-      events_seen_ = Now();
-      return false;
+    const double now = Now();
+    if (now >= t) return false;
+    // When SDL has to look although nothing woke the sleep: at a held
+    // arrow's next repeat (it comes without an event), and soon again while
+    // a controller has no node to sleep on.
+    double look = until_key ? controllers_.NextRepeat() : kNever;
+    if (controllers_.Unwatched() > 0) {
+      look = std::min(look, std::max(pumped_, controllers_looked_) + kUnwatchedLook);
     }
-    HandleEvents();  // an event, or a signal SDL turns into one
+    const bool nodes = now >= nodes_quiet_until_;
+    const double end = std::min({t, look, nodes ? kNever : nodes_quiet_until_});
+    const InputNodes::Woken woken = controllers_.Nodes().Wait(x_fd_, end - now, nodes);
+    if (woken == InputNodes::Woken::kDisplay) {
+      HandleEvents();  // an event, or a signal SDL turns into one
+      continue;
+    }
+    if (woken == InputNodes::Woken::kTime) {
+      events_seen_ = Now();
+      if (end >= t) return false;
+      if (end < look) continue;  // the nodes are waited on again
+    } else {
+      nodes_quiet_until_ = Now() + kNodesQuiet;
+    }
+    // Only the controllers are looked at: the display connection had
+    // nothing, and reading it would cost a dozen reads.
+    controllers_looked_ = Now();
+    SDL_GameControllerUpdate();
+    DrainEvents();
   }
   return true;
 }
 
 void SdlPlatform::SleepUntil(double t) {
   if (closed_) throw ProgramExit{0};
-  if (video_ && x_fd_ >= 0 && SDL_NumJoysticks() <= 0) {
+  if (video_ && x_fd_ >= 0) {
     // Events are taken as they come; keystrokes stay in the buffer.
     WaitForDisplay(t, false);
     return;
@@ -673,15 +699,15 @@ void SdlPlatform::IdleUntil(double t) {
     return;
   }
   DrainEvents();
-  if (x_fd_ >= 0 && SDL_NumJoysticks() <= 0) {
+  if (x_fd_ >= 0) {
     // One wake-up, at t or at the first keystroke.
     WaitForDisplay(t, true);
     return;
   }
-  // Elsewhere through SDL (with a controller, SDL has to look for its input
-  // itself): at the end of the time, rounded up to the millisecond, or at
-  // the first keystroke; other events (the mouse, the window uncovered) are
-  // handled on the way.
+  // Elsewhere through SDL (which, with a controller plugged in, looks for
+  // its input every millisecond): at the end of the time, rounded up to the
+  // millisecond, or at the first keystroke; other events (the mouse, the
+  // window uncovered) are handled on the way.
   for (;;) {
     if (keys_.Size() > 0) return;
     const double left = t - Now();

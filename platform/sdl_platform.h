@@ -91,6 +91,11 @@ class SdlPlatform : public Platform {
   SDL_Window* window() const { return window_; }
   bool Fullscreen() const;
   int Controllers() const { return controllers_.Count(); }
+  // Finds the device nodes of controllers plugged in from now on elsewhere
+  // than SDL says, for instance a FIFO standing in for one.
+  void SetControllerNodes(const SdlControllers::NodeOf& node_of) {
+    controllers_.SetNodeOf(node_of);
+  }
   // Reads back what the window shows, as ARGB8888 rows of width pixels:
   // after drawing the last frame again, or as it is (redraw false).
   bool ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height, bool redraw = true);
@@ -100,9 +105,10 @@ class SdlPlatform : public Platform {
 
  private:
   void HandleEvents();
-  // Sleeps on the display server's connection until t (or a keystroke
-  // pending, until_key), taking the window's events as they come; true at
-  // a keystroke.
+  // Sleeps on the display server's connection and the controllers' device
+  // nodes until t (or a keystroke pending, until_key, which a held arrow's
+  // repeat also ends), taking the window's events as they come; true at a
+  // keystroke. A controller without a node is looked at on a timer.
   bool WaitForDisplay(double t, bool until_key);
   void FindDisplayConnection();
   // Handles the events already fetched; throws ProgramExit once the window was closed.
@@ -153,6 +159,10 @@ class SdlPlatform : public Platform {
   int drawn_w_ = 0, drawn_h_ = 0;  // the output size of the last full redraw
   double events_seen_ = -1;        // when the window's events were last known
   double pumped_ = -1;             // when SDL last looked at its input
+  // A controller's node that woke a wait is not waited on again before this
+  // time: a device that reports all the time wakes the program at that pace.
+  double nodes_quiet_until_ = -1;
+  double controllers_looked_ = -1;  // when SDL last looked at the controllers alone
   // The X server's connection (the window is on X11), else -1: waits sleep
   // on it directly.
   int x_fd_ = -1;
