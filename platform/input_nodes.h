@@ -25,7 +25,13 @@ class InputNodes {
   // permission): that device has to be looked at on a timer.
   bool Add(int id, const std::string& path);
   void Remove(int id);
+  // Closes every node and stops watching the folders.
   void Clear();
+  // Watches a folder where the nodes of devices appear as they are plugged
+  // in (/dev/input for event nodes, /dev for raw HID nodes): a node whose
+  // name begins with one of the prefixes coming, going or getting its
+  // permissions ends a wait. False when the folder cannot be watched.
+  bool WatchFolder(const std::string& folder, const std::vector<std::string>& prefixes);
   // False also once its node hung up (the device was unplugged).
   bool Watches(int id) const { return fds_.count(id) != 0; }
   int Count() const { return int(fds_.size()); }
@@ -33,21 +39,28 @@ class InputNodes {
   enum class Woken {
     kTime,     // the time passed, nothing came
     kDisplay,  // the display connection has something to read, or a signal came
-    kDevice,   // a node had something, or hung up
+    kDevice,   // a node had something, or hung up (the display may have something too)
+    kPlugged,  // a node came, went or changed in a watched folder (and maybe all the rest)
+    kOther,    // only something else changed in a watched folder
   };
   // Sleeps until the display connection (display_fd; -1 for none) or, with
   // devices, one of the nodes has something to read, or until `seconds`
-  // have passed. What came on the nodes is read away; a node that hung up
-  // is closed and no longer watched.
+  // have passed, or a watched folder changed. What came on the nodes is read
+  // away; a node that hung up is closed and no longer watched.
   Woken Wait(int display_fd, double seconds, bool devices = true);
 
  private:
   // Reads what the node has; false when it hung up.
   static bool Drain(int fd);
+  // Reads the changes of the watched folders; true when one was to a node.
+  bool NodesChanged();
+
+  int folders_fd_ = -1;  // the watch of the folders, -1 before the first
+  std::map<int, std::vector<std::string>> prefixes_;  // of each watched folder
 
   std::map<int, int> fds_;  // device id -> descriptor
   std::vector<pollfd> poll_;
-  std::vector<int> ids_;  // the device of each node in poll_ (after the display)
+  std::vector<int> ids_;  // the device of each node in poll_ (after the display and the folders)
 };
 
 }  // namespace keltar

@@ -103,7 +103,14 @@ double ControllerKeys::NextRepeat() const {
 }
 
 bool SdlControllers::Open() {
-  if (!subsystem_) subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (subsystem_) return true;
+  subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (subsystem_) {
+    // Where the nodes of controllers plugged in appear: event (and old
+    // joystick) nodes, and the raw HID nodes SDL reads some controllers by.
+    nodes_.WatchFolder("/dev/input", {"event", "js"});
+    nodes_.WatchFolder("/dev", {"hidraw"});
+  }
   return subsystem_;
 }
 

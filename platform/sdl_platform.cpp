@@ -37,6 +37,10 @@ constexpr double kUnwatchedLook = 0.008;
 // ... and a controller whose node reports without a pause (some send their
 // whole state a few hundred times a second) wakes a wait no more often.
 constexpr double kNodesQuiet = 0.008;
+// After a device node came or went, SDL looks for controllers again after
+// this time, and then after three times the time before, while that is
+// below the last.
+constexpr double kPlugLookFirst = 0.05, kPlugLookLast = 1.0;
 constexpr double kNever = std::numeric_limits<double>::infinity();
 // The last part of a sleep is timed by the system clock alone ...
 constexpr double kFineSleep = 0.003;
@@ -643,11 +647,22 @@ bool SdlPlatform::WaitForDisplay(double t, bool until_key) {
     if (controllers_.Unwatched() > 0) {
       look = std::min(look, std::max(pumped_, controllers_looked_) + kUnwatchedLook);
     }
+    if (plug_look_at_ >= 0) look = std::min(look, plug_look_at_);
     const bool nodes = now >= nodes_quiet_until_;
     const double end = std::min({t, look, nodes ? kNever : nodes_quiet_until_});
     const InputNodes::Woken woken = controllers_.Nodes().Wait(x_fd_, end - now, nodes);
     if (woken == InputNodes::Woken::kDisplay) {
       HandleEvents();  // an event, or a signal SDL turns into one
+      continue;
+    }
+    if (woken == InputNodes::Woken::kOther) continue;
+    if (woken == InputNodes::Woken::kPlugged) {
+      // A device node came or went: SDL looks for controllers now and, as
+      // the system may announce a new one or make it readable a little
+      // later, again after 0.05, 0.2 and 0.65 s.
+      plug_step_ = kPlugLookFirst;
+      plug_look_at_ = Now() + plug_step_;
+      HandleEvents();
       continue;
     }
     if (woken == InputNodes::Woken::kTime) {
@@ -656,6 +671,10 @@ bool SdlPlatform::WaitForDisplay(double t, bool until_key) {
       if (end < look) continue;  // the nodes are waited on again
     } else {
       nodes_quiet_until_ = Now() + kNodesQuiet;
+    }
+    if (plug_look_at_ >= 0 && Now() >= plug_look_at_) {
+      plug_step_ *= 3;
+      plug_look_at_ = plug_step_ < kPlugLookLast ? Now() + plug_step_ : -1;
     }
     // Only the controllers are looked at: the display connection had
     // nothing, and reading it would cost a dozen reads.

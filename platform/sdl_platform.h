@@ -163,6 +163,10 @@ class SdlPlatform : public Platform {
   // time: a device that reports all the time wakes the program at that pace.
   double nodes_quiet_until_ = -1;
   double controllers_looked_ = -1;  // when SDL last looked at the controllers alone
+  // When SDL looks for controllers again after a device node came or went
+  // (-1: it need not), and how long after the look before.
+  double plug_look_at_ = -1;
+  double plug_step_ = 0;
   // The X server's connection (the window is on X11), else -1: waits sleep
   // on it directly.
   int x_fd_ = -1;

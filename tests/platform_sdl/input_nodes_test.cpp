@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,29 @@ TEST_F(InputNodesTest, EveryNodeIsClosedWhenItsDeviceGoesOrIsOpenedAgain) {
     ASSERT_TRUE(nodes.Add(3, fifo_));
   }
   EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(InputNodesTest, AWaitEndsWhenANodeComesOrGoesInAWatchedFolder) {
+  InputNodes nodes;
+  EXPECT_FALSE(nodes.WatchFolder(dir_ + "/missing", {"event"}));
+  ASSERT_TRUE(nodes.WatchFolder(dir_, {"event", "hidraw"}));
+  const std::string event = dir_ + "/event7", mouse = dir_ + "/mouse0";
+  const struct {
+    const char* what;
+    std::function<int()> change;
+    Woken woken;
+  } cases[] = {
+      {"another node comes", [&] { return close(creat(mouse.c_str(), 0600)); }, Woken::kOther},
+      {"a node comes", [&] { return close(creat(event.c_str(), 0600)); }, Woken::kPlugged},
+      {"it may be read now", [&] { return chmod(event.c_str(), 0660); }, Woken::kPlugged},
+      {"it goes", [&] { return unlink(event.c_str()); }, Woken::kPlugged},
+      {"the other goes", [&] { return unlink(mouse.c_str()); }, Woken::kOther},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.change(), 0) << c.what;
+    EXPECT_EQ(nodes.Wait(-1, 5), c.woken) << c.what;
+    EXPECT_EQ(nodes.Wait(-1, 0), Woken::kTime) << c.what;  // taken in at once
+  }
 }
 
 }  // namespace
