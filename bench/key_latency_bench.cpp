@@ -53,11 +53,24 @@ class LatencyPlatform : public Platform {
   }
   void CloseDisplay() override { sdl_.CloseDisplay(); }
   bool Present(const FrameView& frame) override {
+    const double start = sdl_.Now();
     const bool shown = sdl_.Present(frame);
     if (shown && waiting_ >= 0) {
-      latency_[std::size_t(waiting_)] = sdl_.Now() - sent_[std::size_t(waiting_)].load();
+      const std::size_t i = std::size_t(waiting_);
+      const double sent = sent_[i].load(), end = sdl_.Now();
+      latency_[i] = end - sent;
+      // Where the time went: the frame before it (shown after the key was
+      // sent when the key was still on its way), the key taken, and the
+      // present itself.
+      detail_.resize(latency_.size());
+      int pixels = 0;
+      if (frame.changed != nullptr) {
+        for (const SDL_Rect& r : ChangedParts(frame.changed)) pixels += r.w * r.h;
+      }
+      detail_[i] = {last_shown_ - sent, taken_at_ - sent, start - sent, end - start, pixels};
       waiting_ = -1;
     }
+    if (shown) last_shown_ = start;
     return shown;
   }
   double PresentWaitSeconds() const override { return sdl_.PresentWaitSeconds(); }
@@ -70,6 +83,7 @@ class LatencyPlatform : public Platform {
     if (k && counting_) {
       if (taken_ >= int(sent_.size())) throw ProgramExit{0};
       waiting_ = taken_++;  // the next frame shown is this key's
+      taken_at_ = sdl_.Now();
     }
     if (taken_ >= int(sent_.size()) && waiting_ < 0) throw ProgramExit{0};
     return k;
@@ -120,7 +134,12 @@ class LatencyPlatform : public Platform {
     XCloseDisplay(x);
   }
 
+  struct Detail {
+    double frame_before, taken, present_start, present_time;  // seconds after the key was sent
+    int pixels;  // in the parts of the frame that changed
+  };
   const std::vector<double>& latency() const { return latency_; }
+  const Detail* detail(std::size_t i) const { return i < detail_.size() ? &detail_[i] : nullptr; }
   int taken() const { return taken_; }
 
  private:
@@ -132,6 +151,8 @@ class LatencyPlatform : public Platform {
   std::atomic<bool> counting_{false};
   std::vector<std::atomic<double>> sent_;
   std::vector<double> latency_;
+  std::vector<Detail> detail_;
+  double last_shown_ = 0, taken_at_ = 0;
   int taken_ = 0;
   int waiting_ = -1;
 };
@@ -170,7 +191,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "key_latency: no key reached the program\n");
     return 1;
   }
-  for (std::size_t i = 0; i < ms.size(); ++i) std::printf("key %zu %.3f ms\n", i, ms[i]);
+  for (std::size_t i = 0; i < ms.size(); ++i) {
+    std::printf("key %zu %.3f ms", i, ms[i]);
+    if (const auto* d = platform.detail(i)) {
+      std::printf(
+          " (frame before at %+.3f, key taken at %+.3f, present from %+.3f for %.3f ms, %d pixels)",
+          d->frame_before * 1e3, d->taken * 1e3, d->present_start * 1e3, d->present_time * 1e3,
+          d->pixels);
+    }
+    std::printf("\n");
+  }
   std::sort(ms.begin(), ms.end());
   const auto at = [&](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * ms.size()))]; };
   std::printf(

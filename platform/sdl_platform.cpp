@@ -374,6 +374,15 @@ void* PixelAt(SDL_Surface* s, int x, int y) {
 // megabytes) 520 against 270.
 constexpr long kSendWithRequest = 256 * 1024;
 
+// The first frame after a keystroke was taken may come this much before the
+// refresh is over. Without it a key that comes just after a frame was shown
+// (or is still on its way through the X server then) waits a whole refresh
+// and then the wake-up's lateness (0.1 to 0.2 ms on a virtual machine) and
+// its own present on top; with it, a key is on the screen within one
+// refresh. The next frame waits the longer, so on average frames still come
+// at most once per refresh.
+constexpr double kKeyFrameEarly = 0.001;
+
 }  // namespace
 
 bool SdlPlatform::RedrawOnSurface(const PictureLayout& l, int w, int h, bool show) {
@@ -470,8 +479,7 @@ bool SdlPlatform::ShowParts(const std::vector<SDL_Rect>& parts) {
     const SDL_Rect from = {p.x * k, p.y * k, p.w * k, p.h * k};
     const SDL_Rect to = {l.dest.x + from.x, l.dest.y + from.y, from.w, from.h};
     if (surface != nullptr) {
-      ConvertFrame({pixels_.data(), &palette_}, PixelAt(surface, to.x, to.y), surface->pitch, k,
-                   p);
+      ConvertFrame({pixels_.data(), &palette_}, PixelAt(surface, to.x, to.y), surface->pitch, k, p);
     } else {
       SDL_RenderCopy(renderer_, frame_, &from, &to);
     }
@@ -496,8 +504,11 @@ bool SdlPlatform::Send(const std::vector<SDL_Rect>& rects) {
 bool SdlPlatform::Present(const FrameView& frame) {
   if (renderer_ == nullptr) return false;
   const double now = Now();
-  if (now < next_present_) return false;
-  next_present_ = now + interval_;
+  if (now < FrameDue()) return false;
+  // Frames keep to their refreshes: one that came early (answering a key)
+  // takes the time it borrowed from the next one.
+  next_present_ = std::max(now, next_present_) + interval_;
+  answering_key_ = false;
   // Only what changed since the last frame shown is converted, drawn and
   // sent: a cell of a game, the rows that show a palette entry that drifts.
   std::vector<SDL_Rect> parts;
@@ -525,7 +536,11 @@ bool SdlPlatform::Present(const FrameView& frame) {
 
 double SdlPlatform::PresentWaitSeconds() const {
   if (renderer_ == nullptr) return 0;
-  return std::max(0.0, next_present_ - Now());
+  return std::max(0.0, FrameDue() - Now());
+}
+
+double SdlPlatform::FrameDue() const {
+  return answering_key_ ? next_present_ - kKeyFrameEarly : next_present_;
 }
 
 void SdlPlatform::SetPresentInterval(double seconds) {
@@ -753,7 +768,9 @@ std::optional<Keystroke> SdlPlatform::PollKeystroke() {
   } else {
     DrainEvents();
   }
-  return keys_.Pop();
+  auto key = keys_.Pop();
+  if (key) answering_key_ = true;
+  return key;
 }
 
 bool SdlPlatform::ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height, bool redraw) {

@@ -133,6 +133,8 @@ class SdlPlatform : public Platform {
   bool Send(const std::vector<SDL_Rect>& rects);
   void ToggleFullscreen();
   void UpdateInterval();
+  // When the next frame may be shown.
+  double FrameDue() const;
 
   SdlOptions options_;
   std::string display_error_;
@@ -175,6 +177,8 @@ class SdlPlatform : public Platform {
   double interval_ = 1.0 / 60;
   bool interval_fixed_ = false;
   double next_present_ = 0;
+  // A keystroke was taken since the last frame shown: the next frame answers it.
+  bool answering_key_ = false;
 
   // The last frame shown, kept to draw it again after the renderer lost its textures.
   std::vector<std::uint8_t> pixels_;

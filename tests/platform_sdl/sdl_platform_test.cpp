@@ -336,6 +336,33 @@ TEST_F(SdlWindow, PresentsAtMostOncePerInterval) {
   EXPECT_TRUE(platform_.Present(frame));
 }
 
+// A key that comes just after a frame was shown is answered within one
+// refresh: the frame after a keystroke was taken may come a millisecond
+// early, and the frame after that waits the millisecond longer.
+TEST_F(SdlWindow, TheFrameAnsweringAKeyMayComeAMillisecondEarly) {
+  platform_.SetPresentInterval(0.3);
+  const FrameView frame{pixels_.data(), &kStandard};
+  ASSERT_TRUE(platform_.Present(frame));
+  const double plain = platform_.PresentWaitSeconds();
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym = {SDL_SCANCODE_DOWN, SDLK_DOWN, 0, 0};
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+  ASSERT_TRUE(platform_.PollKeystroke().has_value());
+  const double answering = platform_.PresentWaitSeconds();
+  const double due = platform_.Now() + answering;
+  EXPECT_NEAR(plain - answering, 0.001, 0.0003);
+  EXPECT_FALSE(platform_.Present(frame));
+  platform_.SleepUntil(due);
+  ASSERT_TRUE(platform_.Present(frame));
+  const double shown = platform_.Now();
+  const double next = shown + platform_.PresentWaitSeconds();
+  // Shown within the borrowed millisecond, the next frame keeps to the
+  // refresh after; shown later than that, the interval counts from it.
+  EXPECT_NEAR(next, std::max(shown, due + 0.001) + 0.3, 0.0003);
+  EXPECT_GT(next - due, 0.3);
+}
+
 TEST_F(SdlWindow, KeysArriveInOrderAndAltEnterTogglesFullScreen) {
   auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
   auto key = [](SDL_Keycode sym, SDL_Scancode sc, Uint16 mod = 0) {
