@@ -96,6 +96,11 @@ class SdlPlatform : public Platform {
   void SetControllerNodes(const SdlControllers::NodeOf& node_of) {
     controllers_.SetNodeOf(node_of);
   }
+  // Watches one more folder where the nodes of controllers plugged in may
+  // appear, with the beginnings of their names; false when it cannot.
+  bool WatchControllerFolder(const std::string& folder, const std::vector<std::string>& prefixes) {
+    return controllers_.Nodes().WatchFolder(folder, prefixes);
+  }
   // Reads back what the window shows, as ARGB8888 rows of width pixels:
   // after drawing the last frame again, or as it is (redraw false).
   bool ReadBack(std::vector<std::uint32_t>& argb, int& width, int& height, bool redraw = true);

@@ -1,7 +1,8 @@
-// Waits on X11 with a game controller plugged in (SDL's virtual one): they
-// sleep, and a press or a held arrow's repeat still ends a wait for input.
-// The controller's device node is absent, stood in by a FIFO, or a FIFO
-// that hangs up as a node does when its device is unplugged. Runs under a
+// Waits on X11 with a game controller (SDL's virtual one): a controller
+// plugged in during a wait is taken then; with one plugged in they sleep,
+// and a press or a held arrow's repeat still ends a wait for input. The
+// controller's device node is absent, stood in by a FIFO, or a FIFO that
+// hangs up as a node does when its device is unplugged. Runs under a
 // virtual X server of its own (Xvfb); skipped where there is none.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl_platform.h"
 #include "tests/platform_sdl/own_x_server.h"
@@ -31,9 +33,9 @@ long Wakeups() {
   return -1;
 }
 
-enum class Node { kNone, kFifo, kHungUp };
-
-class ControllerWait : public OwnXServer, public ::testing::WithParamInterface<Node> {
+// The back end on an X server of its own, and SDL's virtual controller to
+// plug in.
+class VirtualPadOnX : public OwnXServer {
  protected:
   void SetUp() override {
     // SDL passes controller events on only to a window with the keyboard
@@ -41,16 +43,19 @@ class ControllerWait : public OwnXServer, public ::testing::WithParamInterface<N
     env_.Set("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
     OwnXServer::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (GetParam() != Node::kNone) {
-      char dir[] = "/tmp/keltar-pad.XXXXXX";
-      ASSERT_NE(mkdtemp(dir), nullptr);
-      dir_ = dir;
-      fifo_ = dir_ + "/pad";
-      ASSERT_EQ(mkfifo(fifo_.c_str(), 0600), 0);
-      writer_ = open(fifo_.c_str(), O_RDWR | O_CLOEXEC);
-      ASSERT_GE(writer_, 0);
-      platform_->SetControllerNodes([this](SDL_GameController*) { return fifo_; });
-    }
+    char dir[] = "/tmp/keltar-pad.XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override {
+    if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
+    OwnXServer::TearDown();
+    if (writer_ >= 0) close(writer_);
+    for (const std::string& f : files_) unlink(f.c_str());
+    if (!dir_.empty()) rmdir(dir_.c_str());
+  }
+  void Plug() {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -61,6 +66,60 @@ class ControllerWait : public OwnXServer, public ::testing::WithParamInterface<N
     ASSERT_GE(index_, 0) << SDL_GetError();
     joystick_ = SDL_JoystickOpen(index_);
     ASSERT_NE(joystick_, nullptr) << SDL_GetError();
+  }
+  // A file in the test's folder, removed after the test.
+  std::string File(const std::string& name) {
+    files_.push_back(dir_ + "/" + name);
+    return files_.back();
+  }
+  // Presses or lets go of a button as the controller would, its node (when
+  // it has one) turning readable.
+  void Set(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+    if (writer_ >= 0) {
+      ASSERT_EQ(write(writer_, "r", 1), 1);
+    }
+  }
+
+  ScopedEnv env_;
+  std::string dir_;
+  std::vector<std::string> files_;
+  int writer_ = -1;  // the controller's FIFO, when one stands in for its node
+  int index_ = -1;
+  SDL_Joystick* joystick_ = nullptr;
+};
+
+using ControllerPlugIn = VirtualPadOnX;
+
+TEST_F(ControllerPlugIn, AControllerPluggedInDuringAWaitIsTakenThen) {
+  ASSERT_TRUE(platform_->WatchControllerFolder(dir_, {"event"}));
+  platform_->PollKeystroke();  // SDL looked just now: its next look by the clock is far off
+  std::thread plugger([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Plug();
+    close(creat(File("event3").c_str(), 0600));  // its node appears
+  });
+  platform_->IdleUntil(platform_->Now() + 0.4);
+  plugger.join();
+  EXPECT_EQ(platform_->Controllers(), 1);  // without a look after the wait
+}
+
+enum class Node { kNone, kFifo, kHungUp };
+
+class ControllerWait : public VirtualPadOnX, public ::testing::WithParamInterface<Node> {
+ protected:
+  void SetUp() override {
+    VirtualPadOnX::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (GetParam() != Node::kNone) {
+      const std::string fifo = File("pad");
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+      writer_ = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(writer_, 0);
+      platform_->SetControllerNodes([fifo](SDL_GameController*) { return fifo; });
+    }
+    Plug();
+    if (HasFatalFailure()) return;
     for (int i = 0; i < 20 && platform_->Controllers() == 0; ++i) {
       SDL_Delay(2);
       platform_->PollKeystroke();
@@ -69,22 +128,6 @@ class ControllerWait : public OwnXServer, public ::testing::WithParamInterface<N
     if (GetParam() == Node::kHungUp) {
       close(writer_);
       writer_ = -1;
-    }
-  }
-  void TearDown() override {
-    if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
-    if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
-    OwnXServer::TearDown();
-    if (writer_ >= 0) close(writer_);
-    if (!fifo_.empty()) unlink(fifo_.c_str());
-    if (!dir_.empty()) rmdir(dir_.c_str());
-  }
-  // Presses or lets go of a button as the controller would, its node
-  // turning readable.
-  void Set(SDL_GameControllerButton button, bool down) {
-    SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
-    if (writer_ >= 0) {
-      ASSERT_EQ(write(writer_, "r", 1), 1);
     }
   }
   // An idle wait of `seconds` with the button pressed a little way into it,
@@ -99,12 +142,6 @@ class ControllerWait : public OwnXServer, public ::testing::WithParamInterface<N
     presser.join();
     return platform_->Now() - start;
   }
-
-  ScopedEnv env_;
-  std::string dir_, fifo_;
-  int writer_ = -1;
-  int index_ = -1;
-  SDL_Joystick* joystick_ = nullptr;
 };
 
 TEST_P(ControllerWait, AnIdleWaitSleepsAndEndsAtAPressOrARepeat) {
