@@ -342,25 +342,26 @@ TEST_F(SdlWindow, PresentsAtMostOncePerInterval) {
 TEST_F(SdlWindow, TheFrameAnsweringAKeyMayComeAMillisecondEarly) {
   platform_.SetPresentInterval(0.3);
   const FrameView frame{pixels_.data(), &kStandard};
+  const auto due = [&] { return platform_.Now() + platform_.PresentWaitSeconds(); };
   ASSERT_TRUE(platform_.Present(frame));
-  const double plain = platform_.PresentWaitSeconds();
+  const double plain = due();
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym = {SDL_SCANCODE_DOWN, SDLK_DOWN, 0, 0};
   ASSERT_EQ(SDL_PushEvent(&e), 1);
   ASSERT_TRUE(platform_.PollKeystroke().has_value());
-  const double answering = platform_.PresentWaitSeconds();
-  const double due = platform_.Now() + answering;
-  EXPECT_NEAR(plain - answering, 0.001, 0.0003);
+  const double answering = due();
+  EXPECT_NEAR(plain - answering, 0.001, 0.0001);
   EXPECT_FALSE(platform_.Present(frame));
-  platform_.SleepUntil(due);
+  platform_.SleepUntil(answering);
+  const double before = platform_.Now();
   ASSERT_TRUE(platform_.Present(frame));
-  const double shown = platform_.Now();
-  const double next = shown + platform_.PresentWaitSeconds();
+  const double after = platform_.Now();
   // Shown within the borrowed millisecond, the next frame keeps to the
   // refresh after; shown later than that, the interval counts from it.
-  EXPECT_NEAR(next, std::max(shown, due + 0.001) + 0.3, 0.0003);
-  EXPECT_GT(next - due, 0.3);
+  const double next = due();
+  EXPECT_GE(next, std::max(before, plain) + 0.3 - 0.0001);
+  EXPECT_LE(next, std::max(after, plain) + 0.3 + 0.0001);
 }
 
 TEST_F(SdlWindow, KeysArriveInOrderAndAltEnterTogglesFullScreen) {
