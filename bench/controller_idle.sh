@@ -46,10 +46,6 @@ echo "$first $last" | awk -v mode="$mode" -v threads="$threads" '{
 
 # Presses every 0.12 to 0.42 s and 0.05 s long, then the held arrow.
 limit=$((presses + 30))
-for ((i = 0; i < limit * 10; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && { echo "controller_idle: still running after $limit s" >&2; exit 1; }
+play_wait_end controller_idle "$limit"
 grep -E "^controller|^held arrow|controller_idle:" "$run/xplay.log" || { tail -5 "$run/xplay.log"; exit 1; }
 echo "every press: $run/xplay.log"

@@ -31,9 +31,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/latency_figures.h"
 #include "platform/console_font.h"
 #include "platform/program_exit.h"
 #include "platform/sdl_platform.h"
+#include "platform/virtual_controller.h"
 #include "shell/startup.h"
 
 namespace keltar::bench {
@@ -59,13 +61,7 @@ class ControllerPlatform : public Platform {
       sdl_.SetControllerNodes([](SDL_GameController*) { return std::string(kFifo); });
     }
     if (!sdl_.OpenDisplay()) return false;
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "keltar bench pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    const int index = AttachVirtualController("keltar bench pad");
     if (index < 0 || (joystick_ = SDL_JoystickOpen(index)) == nullptr) {
       std::fprintf(stderr, "controller_idle: no virtual controller: %s\n", SDL_GetError());
       return false;
@@ -193,12 +189,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (std::size_t i = 0; i < ms.size(); ++i) std::printf("press %zu %.3f ms\n", i, ms[i]);
-  std::sort(ms.begin(), ms.end());
-  const auto at = [&](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * ms.size()))]; };
+  const bench::LatencyFigures f = bench::Figures(ms);
   std::printf(
       "controller (%s): %zu presses, press to program median %.2f ms, 99th percentile %.2f ms, "
       "worst %.2f ms\n",
-      mode.c_str(), ms.size(), at(0.5), at(0.99), ms.back());
+      mode.c_str(), ms.size(), f.median, f.p99, f.worst);
   // The held arrow: its first keystroke, then repeats after the delay and
   // at the interval.
   const std::vector<double>& held = platform.held();

@@ -21,10 +21,6 @@ xtools=${XTOOLS:-$(cd "$top/.." && pwd)/shared/xtools}
 play_start key_latency "$bench" "${LATENCY_DISPLAY:-78}" "$keys" "$screen"
 # Keys come every 0.12 to 0.42 s after a start of about 5 s.
 limit=$(awk -v k="$keys" 'BEGIN { printf "%d", 30 + k * 0.5 }')
-for ((i = 0; i < limit * 10; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && { echo "key_latency: still running after $limit s" >&2; exit 1; }
+play_wait_end key_latency "$limit"
 grep -E "key to screen|key_latency" "$run/xplay.log" || { tail -5 "$run/xplay.log"; exit 1; }
 echo "every key: $run/xplay.log"

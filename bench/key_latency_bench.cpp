@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/latency_figures.h"
 #include "machine/machine.h"
 #include "platform/console_font.h"
 #include "platform/program_exit.h"
@@ -201,10 +202,9 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
   }
-  std::sort(ms.begin(), ms.end());
-  const auto at = [&](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * ms.size()))]; };
+  const bench::LatencyFigures f = bench::Figures(ms);
   std::printf(
       "%s: %zu keys, key to screen median %.2f ms, 99th percentile %.2f ms, worst %.2f ms\n",
-      screen.c_str(), ms.size(), at(0.5), at(0.99), ms.back());
+      screen.c_str(), ms.size(), f.median, f.p99, f.worst);
   return status;
 }

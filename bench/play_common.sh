@@ -10,12 +10,24 @@
 #   play_measure_start / play_measure_end
 #                                   processor ticks, wall clock and memory
 #   playing                         the game's screen is up (the observer says)
+#   play_wait_end NAME SECONDS      waits for the bench program to end by
+#                                   itself; fails after SECONDS
 #   play_report LABEL               CPU share, peak memory and frames per
 #                                   second over the play, against the goals
 #
 # Needs xtools (the folder of xplay) and top (the repository) to be set.
 
 x() { "$xtools/xplay" "$@" >/dev/null; }
+
+play_wait_end() {
+  local name=$1 limit=$2 i
+  for ((i = 0; i < limit * 10; i++)); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && { echo "$name: still running after $limit s" >&2; exit 1; }
+  return 0
+}
 
 play_start() {
   local name=$1 bench=$2

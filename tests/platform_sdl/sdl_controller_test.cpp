@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sdl_platform.h"
+#include "platform/virtual_controller.h"
 #include "tests/platform_sdl/scoped_env.h"
 
 namespace keltar {
@@ -130,13 +131,7 @@ class VirtualController : public ::testing::Test {
   }
   // Plugs in a controller with every button and axis; returns its joystick.
   SDL_Joystick* Plug() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "keltar test pad";
-    index_ = SDL_JoystickAttachVirtualEx(&desc);
+    index_ = AttachVirtualController("keltar test pad");
     if (index_ < 0) return nullptr;
     return SDL_JoystickOpen(index_);
   }

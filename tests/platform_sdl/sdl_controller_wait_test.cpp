@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/sdl_platform.h"
+#include "platform/virtual_controller.h"
 #include "tests/platform_sdl/own_x_server.h"
 #include "tests/platform_sdl/scoped_env.h"
 
@@ -56,13 +57,7 @@ class VirtualPadOnX : public OwnXServer {
     if (!dir_.empty()) rmdir(dir_.c_str());
   }
   void Plug() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "keltar test pad";
-    index_ = SDL_JoystickAttachVirtualEx(&desc);
+    index_ = AttachVirtualController("keltar test pad");
     ASSERT_GE(index_, 0) << SDL_GetError();
     joystick_ = SDL_JoystickOpen(index_);
     ASSERT_NE(joystick_, nullptr) << SDL_GetError();
