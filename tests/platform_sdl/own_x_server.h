@@ -43,12 +43,15 @@ class OwnXServer : public ::testing::Test {
       _exit(127);
     }
     close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    // The number comes in two writes, the digits and then a newline. The
+    // pipe stays open until both came: a server whose second write finds it
+    // closed dies of it (seen when many tests start servers at once).
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (got <= 0) GTEST_SKIP() << "Xvfb did not start";
-    display_ = ":" + std::string(number, std::size_t(got));
-    while (!display_.empty() && (display_.back() == '\n')) display_.pop_back();
+    if (c != '\n' || number.empty()) GTEST_SKIP() << "Xvfb did not start";
+    display_ = ":" + number;
     if (const char* d = std::getenv("DISPLAY")) saved_display_ = d;
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
