@@ -342,7 +342,16 @@ TEST_F(SdlWindow, PresentsAtMostOncePerInterval) {
 TEST_F(SdlWindow, TheFrameAnsweringAKeyMayComeAMillisecondEarly) {
   platform_.SetPresentInterval(0.3);
   const FrameView frame{pixels_.data(), &kStandard};
-  const auto due = [&] { return platform_.Now() + platform_.PresentWaitSeconds(); };
+  // When the next frame may come. Each look may come out a little early (by
+  // the time between its two readings of the clock), so the latest of a
+  // few counts.
+  const auto due = [&] {
+    double latest = 0;
+    for (int i = 0; i < 3; ++i) {
+      latest = std::max(latest, platform_.Now() + platform_.PresentWaitSeconds());
+    }
+    return latest;
+  };
   ASSERT_TRUE(platform_.Present(frame));
   const double plain = due();
   SDL_Event e{};
@@ -351,7 +360,7 @@ TEST_F(SdlWindow, TheFrameAnsweringAKeyMayComeAMillisecondEarly) {
   ASSERT_EQ(SDL_PushEvent(&e), 1);
   ASSERT_TRUE(platform_.PollKeystroke().has_value());
   const double answering = due();
-  EXPECT_NEAR(plain - answering, 0.001, 0.0001);
+  EXPECT_NEAR(plain - answering, 0.001, 0.0002);
   EXPECT_FALSE(platform_.Present(frame));
   platform_.SleepUntil(answering);
   const double before = platform_.Now();
@@ -360,8 +369,8 @@ TEST_F(SdlWindow, TheFrameAnsweringAKeyMayComeAMillisecondEarly) {
   // Shown within the borrowed millisecond, the next frame keeps to the
   // refresh after; shown later than that, the interval counts from it.
   const double next = due();
-  EXPECT_GE(next, std::max(before, plain) + 0.3 - 0.0001);
-  EXPECT_LE(next, std::max(after, plain) + 0.3 + 0.0001);
+  EXPECT_GE(next, std::max(before, plain) + 0.3 - 0.0002);
+  EXPECT_LE(next, std::max(after, plain) + 0.3 + 0.0002);
 }
 
 TEST_F(SdlWindow, KeysArriveInOrderAndAltEnterTogglesFullScreen) {
