@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_font.h"
 #include "bench/latency_figures.h"
 #include "platform/console_font.h"
 #include "platform/program_exit.h"
@@ -169,19 +170,11 @@ int main(int argc, char** argv) {
   // Controller events reach the program although the window on a bare X
   // server may not have the keyboard focus.
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-  auto font = LoadConsoleFont();
-  if (!font) {
-    std::fprintf(stderr, "controller_idle: no 8 x 16 console font found\n");
-    return 1;
-  }
+  auto font = bench::BenchFont("controller_idle");
+  if (!font) return 1;
   bench::ControllerPlatform platform(idle, presses, mode == "node");
   std::thread presser([&] { platform.Press(21); });
-  int status = 0;
-  try {
-    status = RunKeltar(platform, *font, ".");
-  } catch (const ProgramExit& e) {
-    status = e.status;
-  }
+  const int status = RunKeltar(platform, *font, ".");
   presser.join();
   std::vector<double> ms = platform.LatencyMs();
   if (ms.empty()) {

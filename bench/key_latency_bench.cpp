@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_font.h"
 #include "bench/latency_figures.h"
 #include "machine/machine.h"
 #include "platform/console_font.h"
@@ -169,22 +170,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [KEYS] [menu|tempo]\n", argv[0]);
     return 2;
   }
-  auto font = LoadConsoleFont();
-  if (!font) {
-    std::fprintf(stderr, "key_latency: no 8 x 16 console font found\n");
-    return 1;
-  }
+  auto font = bench::BenchFont("key_latency");
+  if (!font) return 1;
   bench::LatencyPlatform platform(keys);
   const std::vector<KeySym> opening =
       screen == "tempo" ? std::vector<KeySym>{XK_Down, XK_Down, XK_Down, XK_Return}
                         : std::vector<KeySym>{};
   std::thread sender([&] { platform.SendKeys(opening, 15); });
-  int status = 0;
-  try {
-    status = RunKeltar(platform, *font, ".");
-  } catch (const ProgramExit& e) {
-    status = e.status;
-  }
+  const int status = RunKeltar(platform, *font, ".");
   sender.join();
   std::vector<double> ms;
   for (int i = 0; i < platform.taken(); ++i) ms.push_back(platform.latency()[std::size_t(i)] * 1e3);

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string_view>
 
+#include "bench/bench_font.h"
 #include "machine/machine.h"
 #include "platform/console_font.h"
 #include "platform/sdl_platform.h"
@@ -117,11 +118,8 @@ class ObservedPlatform : public Platform {
 
 // Runs keltar in the current directory on the observed platform.
 inline int RunObserved(ObservedPlatform& platform, const char* name) {
-  auto font = LoadConsoleFont();
-  if (!font) {
-    std::fprintf(stderr, "%s: no 8 x 16 console font found\n", name);
-    return 1;
-  }
+  auto font = BenchFont(name);
+  if (!font) return 1;
   return RunKeltar(platform, *font, ".", [&](Machine& m) { platform.Attach(&m); });
 }
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_font.h"
+#include "bench/bench_font.h"
 #include "platform/sdl_platform.h"
 #include "shell/startup.h"
 #include "tools/datagen/cobra_rules.h"
@@ -265,11 +265,8 @@ class BenchPlatform : public keltar::Platform {
 // "trainer" as the first argument plays the TRAINER mode instead of EASY.
 int main(int argc, char** argv) {
   const bool trainer = argc > 1 && std::string(argv[1]) == "trainer";
-  auto font = keltar::LoadConsoleFont();
-  if (!font) {
-    std::fprintf(stderr, "cobra_play_bench: no console font\n");
-    return 1;
-  }
+  auto font = keltar::bench::BenchFont("cobra_play_bench");
+  if (!font) return 1;
   auto ways = Ways("KELTA1-C.PQ", 40);
   if (ways.size() < 2) {
     std::fprintf(stderr, "cobra_play_bench: no level file with solvable boxes here\n");
