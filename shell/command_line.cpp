@@ -41,6 +41,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.fullscreen = true;
     } else if (arg == "--mute") {
       c.mute = true;
+    } else if (arg == "--headless") {
+      c.headless = true;
+    } else if (arg == "--force") {
+      c.force = true;
+    } else if (arg == "--record" || StartsWith(arg, "--record=") || arg == "--play" ||
+               StartsWith(arg, "--play=")) {
+      const bool record = StartsWith(arg, "--record");
+      const auto v = ValueOf(record ? "--record" : "--play", args, i);
+      if (!v || v->empty()) {
+        fail(std::string(record ? "--record" : "--play") + " needs a file");
+      } else {
+        (record ? c.record : c.play) = *v;
+      }
     } else if (arg == "--dir" || StartsWith(arg, "--dir=")) {
       const auto v = ValueOf("--dir", args, i);
       if (!v || v->empty()) {
@@ -62,6 +75,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       fail("unknown argument '" + arg + "'");
     }
   }
+  if (c.record && c.play) fail("--record and --play cannot go together");
+  if ((c.headless || c.force) && !c.play) fail("--headless and --force go with --play FILE");
   if (help) {
     c.action = CommandLine::Action::kHelp;
   } else if (version) {
@@ -71,7 +86,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "usage: keltar [--dir DIR] [--fullscreen] [--scale N] [--mute]\n"
+  return "usage: keltar [--dir DIR] [--fullscreen] [--scale N] [--mute] [--record FILE]\n"
+         "       keltar [--dir DIR] --play FILE [--headless] [--force]\n"
          "       keltar --help | --version\n"
          "\n"
          "Three action-puzzle games for the keyboard or a game controller:\n"
@@ -83,6 +99,12 @@ std::string UsageText() {
          std::to_string(kMaxScale) +
          ")\n"
          "  --mute        no sound; the games keep their pace\n"
+         "  --record FILE write the whole run to FILE (keys, the seed, the data files)\n"
+         "  --play FILE   replay a recorded run in a window at its pace; Esc ends it\n"
+         "  --headless    with --play: replay without a window, as fast as it runs,\n"
+         "                and print what the run ended with\n"
+         "  --force       with --play: replay even what was recorded with other data\n"
+         "                files or other rules\n"
          "  --help        this text\n"
          "  --version     the version\n"
          "\n"

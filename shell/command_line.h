@@ -14,7 +14,11 @@ struct CommandLine {
   bool fullscreen = false;
   int scale = 0;  // --scale: the window at scale x 640 x 480; 0 the largest that fits
   bool mute = false;
-  std::string error;  // what was wrong, for kUsageError
+  std::optional<std::string> record;  // --record: write the run to this file
+  std::optional<std::string> play;    // --play: replay this recording
+  bool headless = false;              // --headless (with --play): no window, as fast as it runs
+  bool force = false;  // --force (with --play): replay a recording that does not match
+  std::string error;   // what was wrong, for kUsageError
 };
 
 inline constexpr int kMaxScale = 8;

@@ -1,17 +1,21 @@
 // keltar: the game program. It plays in a directory of seven data files:
 // the one given with --dir, the current one when it holds the pictures, or
 // the player's own under $XDG_DATA_HOME, filled from the installed files.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "display/data_files.h"
 #include "platform/console_font.h"
+#include "platform/headless_platform.h"
 #include "platform/sdl_platform.h"
 #include "shell/command_line.h"
 #include "shell/play_directory.h"
+#include "shell/recorded_run.h"
 #include "shell/startup.h"
 
 namespace {
@@ -70,6 +74,61 @@ fs::path PlayDirectory(const keltar::CommandLine& command) {
   return place.dir;
 }
 
+// keltar --play FILE: the recording replayed in a scratch copy of the play
+// directory's data files, in a window or headless.
+int Replay(const keltar::CommandLine& command, const fs::path& dir, const keltar::Font& font) {
+  const std::string& file = *command.play;
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) {
+    std::fprintf(stderr, "keltar: %s: %s\n", file.c_str(), std::strerror(errno));
+    return 1;
+  }
+  std::string text;
+  char buf[65536];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+  std::fclose(in);
+  std::string error;
+  const auto recording = keltar::ParseRecording(text, &error);
+  if (!recording) {
+    std::fprintf(stderr, "keltar: %s: %s\n", file.c_str(), error.c_str());
+    return 1;
+  }
+  const std::string difference = keltar::HeaderDifference(*recording, dir);
+  if (!difference.empty()) {
+    if (!command.force) {
+      std::fprintf(stderr, "keltar: %s: %s (--force replays it anyway)\n", file.c_str(),
+                   difference.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "keltar: %s: %s; replaying it anyway\n", file.c_str(), difference.c_str());
+  }
+  keltar::ScratchDataCopy scratch;
+  if (!scratch.Make(dir, &error)) {
+    std::fprintf(stderr, "keltar: %s\n", error.c_str());
+    return 1;
+  }
+  keltar::ReplayOutcome outcome;
+  if (command.headless) {
+    keltar::HeadlessPlatform platform;
+    outcome = keltar::ReplayKeltar(platform, font, scratch.path(), *recording);
+  } else {
+    keltar::SdlPlatform platform(
+        {.scale = command.scale, .fullscreen = command.fullscreen, .mute = command.mute});
+    outcome = keltar::ReplayKeltar(platform, font, scratch.path(), *recording);
+    if (!platform.DisplayError().empty()) {
+      std::fprintf(stderr, "keltar: no display: %s\n", platform.DisplayError().c_str());
+      return 1;
+    }
+  }
+  if (command.headless) std::printf("%s\n", keltar::OutcomeLine(outcome).c_str());
+  if (!outcome.divergence.empty()) {
+    std::fprintf(stderr, "keltar: %s: the replay left the recording: %s\n", file.c_str(),
+                 outcome.divergence.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,9 +158,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "(Debian: apt-get install console-data)\n");
     return 1;
   }
+  if (command.play) return Replay(command, dir, *font);
   keltar::SdlPlatform platform(
       {.scale = command.scale, .fullscreen = command.fullscreen, .mute = command.mute});
-  const int status = keltar::RunKeltar(platform, *font, dir);
+  int status = 0;
+  if (command.record) {
+    std::FILE* out = std::fopen(command.record->c_str(), "w");
+    if (!out) {
+      std::fprintf(stderr, "keltar: %s: %s\n", command.record->c_str(), std::strerror(errno));
+      return 1;
+    }
+    status = keltar::RunRecordingKeltar(platform, *font, dir, out);
+    std::fclose(out);
+  } else {
+    status = keltar::RunKeltar(platform, *font, dir);
+  }
   if (!platform.DisplayError().empty()) {
     std::fprintf(stderr, "keltar: no display: %s\n", platform.DisplayError().c_str());
   }

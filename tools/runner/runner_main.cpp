@@ -16,6 +16,7 @@
 #include "platform/console_font.h"
 #include "platform/cp437.h"
 #include "platform/headless_platform.h"
+#include "shell/recorded_run.h"
 #include "shell/startup.h"
 #include "tools/png_writer.h"
 #include "tools/runner/script.h"
@@ -26,7 +27,8 @@ struct ScriptEnd {};
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: keltar-script [--dir DIR | --keep] [--no-display] [--clock SECONDS] SCRIPT\n"
+               "usage: keltar-script [--dir DIR | --keep] [--no-display] [--clock SECONDS]\n"
+               "                     [--record FILE] SCRIPT\n"
                "  Runs keltar headless from SCRIPT in DIR, or without --dir in a fresh\n"
                "  temporary copy of %s, removed at the end:\n"
                "    key NAME...    keys by name: Up Down Left Right Enter Esc Space Backspace\n"
@@ -38,7 +40,9 @@ void Usage() {
                "    end            stop here (default: one second after the last line)\n"
                "  --keep           keep the temporary copy and print its path\n"
                "  --no-display     act as if no picture mode were available\n"
-               "  --clock SECONDS  time of day at the start (default 43200, noon)\n",
+               "  --clock SECONDS  time of day at the start (default 43200, noon)\n"
+               "  --record FILE    write the run to FILE as keltar --record does, for\n"
+               "                   keltar --play\n",
                KELTAR_DATA_DIR);
 }
 
@@ -91,7 +95,7 @@ class ScratchCopy {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dir, script_path;
+  std::string dir, script_path, record;
   double clock = 43200;
   bool display = true, keep = false;
   for (int i = 1; i < argc; ++i) {
@@ -100,6 +104,8 @@ int main(int argc, char** argv) {
       dir = argv[++i];
     } else if (a == "--clock" && i + 1 < argc) {
       clock = std::atof(argv[++i]);
+    } else if (a == "--record" && i + 1 < argc) {
+      record = argv[++i];
     } else if (a == "--keep") {
       keep = true;
     } else if (a == "--no-display") {
@@ -168,13 +174,21 @@ int main(int argc, char** argv) {
   }
   platform.At(script->end, [] { throw ScriptEnd{}; });
 
+  std::FILE* record_file = nullptr;
+  if (!record.empty() && (record_file = std::fopen(record.c_str(), "w")) == nullptr) {
+    std::fprintf(stderr, "keltar-script: %s: %s\n", record.c_str(), std::strerror(errno));
+    return 2;
+  }
   int status = 0;
   bool ended_by_script = false;
   try {
-    status = keltar::RunKeltar(platform, *font, dir, [&](keltar::Machine& m) { machine = &m; });
+    const auto started = [&](keltar::Machine& m) { machine = &m; };
+    status = record_file ? keltar::RunRecordingKeltar(platform, *font, dir, record_file, started)
+                         : keltar::RunKeltar(platform, *font, dir, started);
   } catch (const ScriptEnd&) {
     ended_by_script = true;
   }
+  if (record_file) std::fclose(record_file);
   for (const auto& t : platform.text_output()) {
     if (t.row > 0) {
       std::printf("text row %d, column %d: %s\n", t.row, t.column,

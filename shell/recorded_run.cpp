@@ -1,0 +1,192 @@
+#include "shell/recorded_run.h"
+
+#include <stdlib.h>
+#include <zlib.h>
+
+#include <array>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "display/data_files.h"
+#include "machine/machine.h"
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+
+namespace keltar {
+
+namespace {
+
+constexpr int kDataFileCount = 7;
+constexpr std::array<const char*, 3> kGameNames = {"KELTAR-BALL", "KELTAR-COBRA", "KELTAR-DIA"};
+
+// "SIZE CRC" of a data file, or "missing".
+std::string FileSum(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "missing";
+  uLong crc = crc32(0L, Z_NULL, 0);
+  std::uintmax_t size = 0;
+  std::array<char, 65536> buf;
+  while (in) {
+    in.read(buf.data(), buf.size());
+    const auto n = in.gcount();
+    if (n <= 0) break;
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(buf.data()), uInt(n));
+    size += std::uintmax_t(n);
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%ju %08lx", size, static_cast<unsigned long>(crc));
+  return text;
+}
+
+// The games of the main menu, each noting that it was entered.
+GameEntries NotingGames(int* last) {
+  GameEntries games = TheGames();
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    games[i] = [inner = games[i], i, last](Machine& m, Services& s) {
+      *last = int(i);
+      return inner(m, s);
+    };
+  }
+  return games;
+}
+
+}  // namespace
+
+ScratchDataCopy::~ScratchDataCopy() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+bool ScratchDataCopy::Make(const std::filesystem::path& from, std::string* error) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "keltar-replay-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    *error = "cannot create a temporary directory: " + std::string(std::strerror(errno));
+    return false;
+  }
+  path_ = pattern;
+  for (int n = 1; n <= kDataFileCount; ++n) {
+    const char* name = DataFile(n).name;
+    std::error_code ec;
+    if (!std::filesystem::copy_file(from / name, path_ / name, ec)) {
+      *error = std::string(name) + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+std::uint32_t ScreenCrc(const std::uint8_t* pixels, const Palette& palette) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, pixels, uInt(kScreenWidth * kScreenHeight));
+  for (const Rgb6& c : palette) {
+    const Bytef rgb[3] = {c.r, c.g, c.b};
+    crc = crc32(crc, rgb, 3);
+  }
+  return std::uint32_t(crc);
+}
+
+RecordingHeader MakeRecordingHeader(const std::filesystem::path& dir, int tempo) {
+  RecordingHeader h;
+  h.emplace_back("version", KELTAR_VERSION);
+  h.emplace_back("rules", std::to_string(kRulesVersion));
+  h.emplace_back("tempo", std::to_string(tempo));
+  for (int n = 1; n <= kDataFileCount; ++n) {
+    const char* name = DataFile(n).name;
+    h.emplace_back("file", std::string(name) + " " + FileSum(dir / name));
+  }
+  return h;
+}
+
+std::string HeaderDifference(const Recording& recording, const std::filesystem::path& dir) {
+  const RecordingHeader now = MakeRecordingHeader(dir, 5);
+  const auto rules = recording.Header("rules");
+  if (rules != std::to_string(kRulesVersion)) {
+    return "recorded under rules " + rules.value_or("(none)") + ", this keltar plays rules " +
+           std::to_string(kRulesVersion) + " (keltar " + recording.Header("version").value_or("?") +
+           " made it)";
+  }
+  if (recording.Header("tempo") != "5") {
+    return "recorded at starting tempo " + recording.Header("tempo").value_or("(none)") +
+           ", this keltar starts at tempo 5";
+  }
+  // Each data file as recorded against the one here.
+  for (const auto& [name, value] : now) {
+    if (name != "file") continue;
+    const std::string file = value.substr(0, value.find(' '));
+    std::optional<std::string> recorded;
+    for (const auto& [n, v] : recording.header) {
+      if (n == "file" && v.substr(0, v.find(' ')) == file) recorded = v;
+    }
+    if (!recorded) return "the recording does not name " + file;
+    if (*recorded != value) {
+      return file + " differs: recorded " + recorded->substr(file.size() + 1) + ", here " +
+             value.substr(file.size() + 1) + " (size and CRC-32)";
+    }
+  }
+  return "";
+}
+
+int RunRecordingKeltar(Platform& platform, const Font& font, const std::filesystem::path& dir,
+                       std::FILE* out, const std::function<void(Machine&)>& started) {
+  RecordingPlatform recording(platform, out, MakeRecordingHeader(dir, 5));
+  const int status = RunKeltar(recording, font, dir, started);
+  recording.Ended(status);
+  return status;
+}
+
+ReplayOutcome ReplayKeltar(Platform& platform, const Font& font, const std::filesystem::path& dir,
+                           const Recording& recording) {
+  ReplayOutcome o;
+  ReplayPlatform replay(platform, recording);
+  Machine* machine = nullptr;
+  replay.OnKey([&](long long poll, Keystroke) {
+    if (machine) {
+      o.screens.push_back({poll, ScreenCrc(machine->display.pixels(), machine->display.palette())});
+    }
+  });
+  // The machine is gone once RunKeltar returns: what the run ended with is
+  // taken as it ends.
+  replay.OnLeave([&] {
+    if (!machine) return;
+    const GameVariables& v = machine->vars;
+    o.mode = v.PlayMode;
+    o.round = v.RoundNumber;
+    o.points = v.Score;
+    o.lives = v.Lives;
+    o.last_screen = ScreenCrc(machine->display.pixels(), machine->display.palette());
+  });
+  int last_game = -1;
+  try {
+    o.status = RunKeltar(
+        replay, font, dir, [&](Machine& m) { machine = &m; }, NotingGames(&last_game));
+  } catch (const ReplayEnd& end) {
+    o.stopped_by_player = end.stopped_by_player;
+    o.ran_to_end = !end.stopped_by_player;
+  }
+  o.game = last_game >= 0 ? kGameNames[std::size_t(last_game)] : "";
+  o.divergence = replay.divergence();
+  if (!o.stopped_by_player && !o.ran_to_end && replay.recorded_status() &&
+      *replay.recorded_status() != o.status && o.divergence.empty()) {
+    o.divergence = "ended with status " + std::to_string(o.status) + ", recorded " +
+                   std::to_string(*replay.recorded_status());
+  }
+  o.polls = replay.polls();
+  o.seconds = replay.Now();
+  return o;
+}
+
+std::string OutcomeLine(const ReplayOutcome& o) {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "game %s mode %d round %d points %d lives %d screen %08" PRIx32
+                " polls %lld status %d",
+                o.game.empty() ? "none" : o.game.c_str(), o.mode, o.round, o.points, o.lives,
+                o.last_screen, o.polls, o.status);
+  return line;
+}
+
+}  // namespace keltar
