@@ -130,6 +130,7 @@ void RecordingPlatform::Line(const std::string& text) const {
 }
 
 void RecordingPlatform::Ended(int status) {
+  if (closed_) return;
   Line("end " + std::to_string(polls_) + " " + std::to_string(status));
 }
 
@@ -139,7 +140,8 @@ void RecordingPlatform::NotingClose(F&& f) {
   try {
     f();
   } catch (const ProgramExit&) {
-    Line("close " + std::to_string(polls_));
+    if (!closed_) Line("close " + std::to_string(polls_));
+    closed_ = true;
     throw;
   }
 }

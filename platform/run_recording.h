@@ -68,7 +68,8 @@ class RecordingPlatform : public Platform {
   // Writes the format line, the header and "begin".
   RecordingPlatform(Platform& inner, std::FILE* out,
                     const std::vector<std::pair<std::string, std::string>>& header);
-  // Notes that the program ended by itself with this status.
+  // Notes that the program ended by itself with this status (nothing when
+  // the window was closed: the recording says so already).
   void Ended(int status);
   // Called with each key just before the program gets it.
   void OnKey(std::function<void(long long poll, Keystroke)> f) { on_key_ = std::move(f); }
@@ -96,6 +97,7 @@ class RecordingPlatform : public Platform {
   Platform& inner_;
   std::FILE* out_;
   mutable bool failed_ = false;
+  bool closed_ = false;
   long long polls_ = 0;
   std::function<void(long long, Keystroke)> on_key_;
 };

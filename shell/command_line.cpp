@@ -45,6 +45,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       c.headless = true;
     } else if (arg == "--force") {
       c.force = true;
+    } else if (arg == "--screens") {
+      c.screens = true;
     } else if (arg == "--record" || StartsWith(arg, "--record=") || arg == "--play" ||
                StartsWith(arg, "--play=")) {
       const bool record = StartsWith(arg, "--record");
@@ -76,7 +78,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (c.record && c.play) fail("--record and --play cannot go together");
-  if ((c.headless || c.force) && !c.play) fail("--headless and --force go with --play FILE");
+  if ((c.headless || c.force || c.screens) && !c.play) {
+    fail("--headless, --screens and --force go with --play FILE");
+  }
   if (help) {
     c.action = CommandLine::Action::kHelp;
   } else if (version) {
@@ -87,7 +91,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "usage: keltar [--dir DIR] [--fullscreen] [--scale N] [--mute] [--record FILE]\n"
-         "       keltar [--dir DIR] --play FILE [--headless] [--force]\n"
+         "       keltar [--dir DIR] --play FILE [--headless] [--screens] [--force]\n"
          "       keltar --help | --version\n"
          "\n"
          "Three action-puzzle games for the keyboard or a game controller:\n"
@@ -100,9 +104,10 @@ std::string UsageText() {
          ")\n"
          "  --mute        no sound; the games keep their pace\n"
          "  --record FILE write the whole run to FILE (keys, the seed, the data files)\n"
-         "  --play FILE   replay a recorded run in a window at its pace; Esc ends it\n"
-         "  --headless    with --play: replay without a window, as fast as it runs,\n"
-         "                and print what the run ended with\n"
+         "  --play FILE   replay a recorded run in a window at its pace (Esc ends it)\n"
+         "                and print what it ended with\n"
+         "  --headless    with --play: replay without a window, as fast as it runs\n"
+         "  --screens     with --play: print the screen's CRC-32 at each recorded key\n"
          "  --force       with --play: replay even what was recorded with other data\n"
          "                files or other rules\n"
          "  --help        this text\n"

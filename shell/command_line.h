@@ -17,6 +17,7 @@ struct CommandLine {
   std::optional<std::string> record;  // --record: write the run to this file
   std::optional<std::string> play;    // --play: replay this recording
   bool headless = false;              // --headless (with --play): no window, as fast as it runs
+  bool screens = false;               // --screens (with --play): print the screen at each key
   bool force = false;  // --force (with --play): replay a recording that does not match
   std::string error;   // what was wrong, for kUsageError
 };

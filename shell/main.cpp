@@ -2,6 +2,7 @@
 // the one given with --dir, the current one when it holds the pictures, or
 // the player's own under $XDG_DATA_HOME, filled from the installed files.
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,7 +121,12 @@ int Replay(const keltar::CommandLine& command, const fs::path& dir, const keltar
       return 1;
     }
   }
-  if (command.headless) std::printf("%s\n", keltar::OutcomeLine(outcome).c_str());
+  if (command.screens) {
+    for (const auto& screen : outcome.screens) {
+      std::printf("screen %lld %08" PRIx32 "\n", screen.poll, screen.crc);
+    }
+  }
+  std::printf("%s\n", keltar::OutcomeLine(outcome).c_str());
   if (!outcome.divergence.empty()) {
     std::fprintf(stderr, "keltar: %s: the replay left the recording: %s\n", file.c_str(),
                  outcome.divergence.c_str());

@@ -183,9 +183,10 @@ std::string OutcomeLine(const ReplayOutcome& o) {
   char line[256];
   std::snprintf(line, sizeof line,
                 "game %s mode %d round %d points %d lives %d screen %08" PRIx32
-                " polls %lld status %d",
+                " polls %lld end %s status %d",
                 o.game.empty() ? "none" : o.game.c_str(), o.mode, o.round, o.points, o.lives,
-                o.last_screen, o.polls, o.status);
+                o.last_screen, o.polls,
+                o.stopped_by_player ? "esc" : o.ran_to_end ? "recording" : "program", o.status);
   return line;
 }
 

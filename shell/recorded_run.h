@@ -62,7 +62,9 @@ ReplayOutcome ReplayKeltar(Platform& platform, const Font& font, const std::file
                            const Recording& recording);
 
 // The replay's ending as one line: game, mode, round, points, lives, the last
-// screen's CRC and the polls.
+// screen's CRC, the polls made, how it ended (esc: the player stopped it;
+// recording: the recording ran out; program: the program ended by itself or
+// its window was closed where it was when recorded) and the exit status.
 std::string OutcomeLine(const ReplayOutcome& o);
 
 // A fresh temporary directory holding copies of the seven data files of
