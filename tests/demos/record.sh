@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Records the suite's games anew after a deliberate change of a rule (raise
+# kRulesVersion in shell/recorded_run.h first), and writes what each replay
+# now sees into its .expect file.
+#
+#   tests/demos/record.sh [BUILD]        every game (BUILD: default build/)
+#
+# A game with a NAME.keys script is played again from it by the scripted
+# runner; a game recorded by hand in a window (no .keys file) cannot be
+# played again by a script: play it anew with keltar --record, or keep it
+# with the new rules' ending only when the keys still play the same game
+# (KELTAR_DEMOS_FORCE=1 takes its .expect from a forced replay).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+build=${1:-$top/build}
+script=$build/tools/runner/keltar-script
+keltar=$build/shell/keltar
+for k in "$here"/*.keys; do
+  [ -e "$k" ] || continue
+  name=${k%.keys}
+  "$script" --record "$name.rec" "$k" >/dev/null
+done
+for r in "$here"/*.rec; do
+  name=${r%.rec}
+  force=()
+  if [ ! -e "$name.keys" ] && [ "${KELTAR_DEMOS_FORCE:-}" = 1 ]; then force=(--force); fi
+  if ! "$keltar" --dir "$top/data" --play "$r" --headless --screens "${force[@]}" >"$name.expect.new"; then
+    echo "record.sh: $(basename "$r") does not replay; see above" >&2
+    rm -f "$name.expect.new"
+    exit 1
+  fi
+  mv "$name.expect.new" "$name.expect"
+  echo "$(basename "$name"): $(tail -n 1 "$name.expect")"
+done
