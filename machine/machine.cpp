@@ -17,8 +17,41 @@ Machine::Machine(Platform& platform, const Font& font, std::filesystem::path dir
 void Machine::ShowScreen() {
   if (!display.Changed() || platform_.PresentWaitSeconds() > 0) return;
   platform_.Present(display.Frame());
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const RowSpan span = display.ChangedColumns(y);
+    if (span.empty()) continue;
+    const std::size_t at = std::size_t(y) * kScreenWidth + std::size_t(span.left);
+    std::copy_n(display.pixels() + at, span.right - span.left + 1,
+                shown_.begin() + std::ptrdiff_t(at));
+  }
+  shown_palette_ = display.palette();
   display.TakeChanged();
   show_soon_ = false;
+}
+
+bool Machine::LooksNew() const {
+  const Palette& palette = display.palette();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const RowSpan span = display.ChangedColumns(y);
+    const std::size_t row = std::size_t(y) * kScreenWidth;
+    for (int x = span.left; x <= span.right; ++x) {
+      if (palette[display.pixels()[row + std::size_t(x)] & 15] !=
+          shown_palette_[shown_[row + std::size_t(x)] & 15])
+        return true;
+    }
+  }
+  return false;
+}
+
+void Machine::ShowAndHold() {
+  if (!display.Changed() || !LooksNew()) return;
+  while (display.Changed()) {
+    const double wait = platform_.PresentWaitSeconds();
+    if (wait > 0) platform_.SleepUntil(platform_.Now() + wait);
+    ShowScreen();
+  }
+  deadline_ = std::max(deadline_, platform_.Now());
+  waited_since_poll_ = true;
 }
 
 void Machine::WaitUntil(double t) {

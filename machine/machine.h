@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "display/data_files.h"
 #include "display/display.h"
@@ -57,6 +58,14 @@ class Machine {
 
   // Shows the screen when it changed (at most once per display refresh).
   void ShowScreen();
+  // For a state that an animation draws with no wait after it (a flash, a
+  // frame of a death, a step of a count): shows it at the display's next
+  // refresh, sleeping until then if need be, so that it reaches the window
+  // and stays there for a refresh before anything drawn after it. A state
+  // that looks like what is shown already (nothing drawn, the same pixels
+  // drawn again, everything behind a black palette) costs nothing. The time
+  // slept is the animation's own: the next Delay waits its full length.
+  void ShowAndHold();
 
   // State a game keeps for the whole program run, such as counters that go
   // on from one game to the next: one object of each type, made on first
@@ -91,6 +100,8 @@ class Machine {
 
  private:
   void WaitUntil(double t);
+  // True when the window would show something else than it shows now.
+  bool LooksNew() const;
 
   Platform& platform_;
   double deadline_ = -1e9;
@@ -101,6 +112,10 @@ class Machine {
   bool waited_since_poll_ = true;
   bool keyed_ = false;  // the last PollKey returned a key
   std::unordered_map<std::type_index, std::shared_ptr<void>> run_state_;
+  // What the window shows: the visible rows and the palette of the frames
+  // presented.
+  std::vector<std::uint8_t> shown_ = std::vector<std::uint8_t>(kScreenWidth * kScreenHeight);
+  Palette shown_palette_{};
 };
 
 }  // namespace keltar

@@ -33,9 +33,10 @@ bool HeadlessPlatform::OpenDisplay() {
   return display_open_;
 }
 
-bool HeadlessPlatform::Present(const FrameView&) {
+bool HeadlessPlatform::Present(const FrameView& frame) {
   if (PresentWaitSeconds() > 0) return false;
   presents_.push_back(now_);
+  if (watch_) watch_(frame);
   return true;
 }
 

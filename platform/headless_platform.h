@@ -63,6 +63,9 @@ class HeadlessPlatform : public Platform {
   int pending_keys() const { return buffer_.Size() + int(script_.size()); }
   // The virtual times of the frames shown.
   const std::vector<double>& presents() const { return presents_; }
+  // Called with every frame shown, at its virtual time, to look at what the
+  // window would show.
+  void WatchPresents(std::function<void(const FrameView&)> watch) { watch_ = std::move(watch); }
 
   // --- Platform ---
   bool OpenDisplay() override;
@@ -105,6 +108,7 @@ class HeadlessPlatform : public Platform {
   std::vector<Hook> hooks_;
   std::vector<Tone> tones_;
   std::vector<double> presents_;
+  std::function<void(const FrameView&)> watch_;
   std::vector<TextOutput> text_;
 };
 
