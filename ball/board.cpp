@@ -45,9 +45,12 @@ void LoadRound(Machine& m) {
       DrawPiece(m.display, block ? kBlockPiece : kEmptyPiece, CellX(c), CellY(r));
     }
   };
+  // From the outside in, each column held a refresh so the order is seen.
   for (int k = 1; k <= kColumns / 2; ++k) {
-    draw_column(k);
-    draw_column(kColumns + 1 - k);
+    for (int c : {k, kColumns + 1 - k}) {
+      draw_column(c);
+      m.ShowAndHold();
+    }
   }
 }
 

@@ -165,12 +165,12 @@ void Settle(Machine& m, BallGame& g) {
 
 void Bomb(Machine& m, BallGame& g) {
   Display& d = m.display;
+  // Grey and black follow each other with no wait: each is held a refresh.
   for (int i = 0; i < kBombFlashes; ++i) {
     d.SetPaletteEntry(0, kFlashGrey, kFlashGrey, kFlashGrey);
-    // The flash lasts only as long as the box takes to draw, so it is shown
-    // here or it would never reach the window.
-    m.ShowScreen();
+    m.ShowAndHold();
     d.SetPaletteEntry(0, 0, 0, 0);
+    m.ShowAndHold();
     m.PollKey();  // the key is dropped
   }
   DrawAtSegments(m, g.SnakeLength, kEmptyPiece);
@@ -179,17 +179,22 @@ void Bomb(Machine& m, BallGame& g) {
 
 void SweepBoard(Machine& m, BallGame& g, bool scoring) {
   Display& d = m.display;
+  // Row by row: the row's scored cells show their balls and the points
+  // counted so far for a refresh, then the row is emptied (one refresh a
+  // cell would make a sweep last seconds).
   for (int r = kLastRow; r >= kFirstBaseRow; --r) {
     for (int c = 1; c <= kColumns; ++c) {
-      const int content = CellContent(d, c, r);
-      if (content == kBlock) continue;
-      if (scoring && content == kEmpty) {
+      if (scoring && CellContent(d, c, r) == kEmpty) {
         DrawPiece(d, kSweepBall, CellX(c), CellY(r));
         AddPoints(m, g, kCellPoints);
       }
-      DrawPiece(d, kEmptyPiece, CellX(c), CellY(r));
+    }
+    m.ShowAndHold();
+    for (int c = 1; c <= kColumns; ++c) {
+      if (CellContent(d, c, r) != kBlock) DrawPiece(d, kEmptyPiece, CellX(c), CellY(r));
     }
   }
+  m.ShowAndHold();
 }
 
 void SnakeExplosion(Machine& m, Services& s, BallGame& g) {

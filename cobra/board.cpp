@@ -56,8 +56,10 @@ std::string DrawRound(Machine& m, int& round) {
   DrawRoundNumber(m.display, round);
   // Bytes the file does not have read as "0": empty cells.
   const std::string record = m.files.Channel(kLevelChannel).Read(round, '0').bytes;
+  // Each column is held a refresh, so the order is seen.
   auto column = [&](int c) {
     for (int r = 0; r < kRows; ++r) DrawCell(m, record[std::size_t(CellByte(c, r))], c, r);
+    m.ShowAndHold();
   };
   // From the outside in; the middle column is drawn twice.
   for (int k = 0; k <= kColumns / 2; ++k) {

@@ -41,13 +41,21 @@ void KillSnake(Machine& m, CobraGame& g) {
     wait();
   }
   // The snake keeps the dim grey until the next life makes it green again.
+  // The death frames, the snake gone and the monsters' steps after it follow
+  // each other with no wait: each is held a refresh, so the pause lasts as
+  // long as the monsters take to show their frames.
   for (int x : kDeathFrameOrder) {
     CoverSnake(m, g, {x, kDeathFrameY});
     StepMonsterAnimation(m, g.monsters_left);
+    m.ShowAndHold();
   }
   CoverSnake(m, g, kEmptyCell);
+  m.ShowAndHold();
   if (g.monsters_left > 0) {
-    for (int i = 0; i < kPauseSteps; ++i) StepMonsterAnimation(m, g.monsters_left);
+    for (int i = 0; i < kPauseSteps; ++i) {
+      StepMonsterAnimation(m, g.monsters_left);
+      m.ShowAndHold();
+    }
   }
 }
 
