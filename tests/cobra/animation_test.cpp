@@ -89,6 +89,7 @@ TEST_F(AnimationTest, ADeathShowsEachOfItsFramesAndThenThePauseOfTheMonsters) {
     // A refresh each, and the pause ends with its last frame's refresh.
     for (std::size_t f = k + 1; f < shown.size(); ++f)
       EXPECT_NEAR(shown[f].at - shown[f - 1].at, kRefresh, 1e-9) << f;
+    p_.WatchPresents(nullptr);
     TearDown();
     SetUp();
   }
