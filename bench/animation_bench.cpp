@@ -184,6 +184,31 @@ void BallAnimations(Bench& b, Machine& m, Services& s) {
       "ball_round_drawn", ball::kColumns, [&] { ball::BallBoard(m, s, session, ball::kBoardNext); },
       [&] { columns_seen.insert(columns_done()); }, [&] { return int(columns_seen.size()); });
 
+  // The same round again, as after a lost life: it looks as before.
+  m.vars.RoundNumber = next_round - 1;
+  b.Measure("ball_round_drawn_again", ball::kColumns,
+            [&] { ball::BallBoard(m, s, session, ball::kBoardNext); });
+
+  // Balls falling (paced by their clicks only), with the clicks on and off:
+  // six balls from row 1 to the floor of empty columns.
+  auto six_balls_up = [&] {
+    int moves = 0;
+    for (int c = 14; c <= 19; ++c) {
+      ball::DrawPiece(d, ball::BallPiece(1 + c % 6, 1), ball::CellX(c), ball::CellY(1));
+      int r = 1;
+      while (r < ball::kRows && ball::CellContent(d, c, r + 1) == ball::kEmpty) ++r, ++moves;
+    }
+    return moves;
+  };
+  g.BallSoundOn = 1;
+  int moves = six_balls_up();
+  b.Measure("ball_gravity_clicks", moves, [&] { ball::Gravity(m, g); });
+  g.BallSoundOn = 0;
+  moves = six_balls_up();
+  b.Measure("ball_gravity_silent", moves, [&] { ball::Gravity(m, g); });
+  g.BallSoundOn = 1;
+  ball::SweepBoard(m, g, false);
+
   // Animations paced by their own Delays, for comparison.
   for (int c = 4; c <= 6; ++c)
     ball::DrawPiece(d, ball::BallPiece(2, 1), ball::CellX(c), ball::CellY(ball::kRows));
@@ -275,6 +300,16 @@ void DiaAnimations(Bench& b, Machine& m, Services& s) {
     d.CopyBlock(dia::BallStoreX(2), dia::kBallStoreY, dia::CellX(c), dia::CellY(dia::kRows - 1),
                 dia::kCellBytes, dia::kCell);
   b.Measure("dia_burst_and_points", 13 * 3 + 1 + 224, [&] { dia::ClearMatches(m, s, g); });
+  // Balls falling after a burst (no wait between the passes): a stack of
+  // three in column 8 falls from row 0 to the floor.
+  d.FillBox(32, 8, 295, 455, 0);
+  for (int r = 0; r < 3; ++r)
+    d.CopyBlock(dia::BallStoreX(1 + r), dia::kBallStoreY, dia::CellX(8), dia::CellY(r),
+                dia::kCellBytes, dia::kCell);
+  b.Measure("dia_falling", dia::kRows - 3, [&] {
+    while (dia::FallingPass(d)) {
+    }
+  });
 }
 
 void DialogAnimations(Bench& b, Services& s) {

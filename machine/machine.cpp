@@ -29,22 +29,35 @@ void Machine::ShowScreen() {
   show_soon_ = false;
 }
 
-bool Machine::LooksNew() const {
+Machine::Difference Machine::CompareShown() const {
   const Palette& palette = display.palette();
+  bool indices = palette != shown_palette_;
   for (int y = 0; y < kScreenHeight; ++y) {
     const RowSpan span = display.ChangedColumns(y);
     const std::size_t row = std::size_t(y) * kScreenWidth;
     for (int x = span.left; x <= span.right; ++x) {
-      if (palette[display.pixels()[row + std::size_t(x)] & 15] !=
-          shown_palette_[shown_[row + std::size_t(x)] & 15])
-        return true;
+      const int now = display.pixels()[row + std::size_t(x)] & 15;
+      const int shown = shown_[row + std::size_t(x)] & 15;
+      if (palette[now] != shown_palette_[shown]) return Difference::kVisible;
+      indices = indices || now != shown;
     }
   }
-  return false;
+  return indices ? Difference::kIndices : Difference::kNone;
 }
 
 void Machine::ShowAndHold() {
-  if (!display.Changed() || !LooksNew()) return;
+  if (!display.Changed()) return;
+  switch (CompareShown()) {
+    case Difference::kNone:
+      // Drawn again as it was: nothing to show now or later, and the next
+      // state need not look at this one's pixels again.
+      display.TakeChanged();
+      return;
+    case Difference::kIndices:
+      return;  // looks the same for now; goes out with the next frame
+    case Difference::kVisible:
+      break;
+  }
   while (display.Changed()) {
     const double wait = platform_.PresentWaitSeconds();
     if (wait > 0) platform_.SleepUntil(platform_.Now() + wait);

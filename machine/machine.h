@@ -100,8 +100,10 @@ class Machine {
 
  private:
   void WaitUntil(double t);
-  // True when the window would show something else than it shows now.
-  bool LooksNew() const;
+  // What showing the screen now would change in the window: nothing, only
+  // colour indices (it would look the same), or what the player sees.
+  enum class Difference { kNone, kIndices, kVisible };
+  Difference CompareShown() const;
 
   Platform& platform_;
   double deadline_ = -1e9;

@@ -72,6 +72,9 @@ TEST_F(HeldFramesTest, AStateThatLooksTheSameAsTheWindowCostsNothing) {
     m_.ShowAndHold();
     EXPECT_EQ(seen_.size(), shown);
     EXPECT_EQ(p_.Now(), t0);
+    // What was drawn behind the black palette still goes out with the next
+    // frame, to be there when the colours come.
+    EXPECT_EQ(m_.display.Changed(), c.black);
   }
 }
 
