@@ -1,12 +1,20 @@
 #include "display/record_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
+
+#include "display/new_file.h"
 
 namespace keltar {
 
@@ -98,40 +106,29 @@ RecordFile::Record RecordFile::Read(int n, char fill) {
 }
 
 void RecordFile::Write(int n, std::string_view data) {
-  const std::string rec(data);
-  WriteRecords(n, std::span<const std::string>(&rec, 1));
+  Update(n, 1, ' ', [data](std::span<Record> records) {
+    records[0].bytes = std::string(data);
+    return true;
+  });
 }
 
 namespace {
-// Reads the whole file behind fd.
-bool ReadAll(int fd, std::string& out) {
-  out.clear();
-  char buf[1 << 14];
-  for (off_t at = 0;;) {
-    ssize_t r = ::pread(fd, buf, sizeof buf, at);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (r == 0) return true;
-    out.append(buf, std::size_t(r));
-    at += r;
-  }
-}
 
-// Writes data whole; `step` runs before every write call and may fail it.
-template <typename Step>
-bool WriteAll(int fd, const std::string& data, Step step) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    step();
-    ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += std::size_t(w);
+constexpr char kSavingTag[] = "saving";
+constexpr std::size_t kCopyBuffer = 1 << 14;
+constexpr std::size_t kBlock = 4096;  // the unit of holes in a sparse file
+
+// Closes a descriptor when it goes out of scope.
+struct FdHolder {
+  int fd = -1;
+  ~FdHolder() {
+    if (fd >= 0) ::close(fd);
   }
+};
+
+bool AllZero(const char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (p[i] != 0) return false;
   return true;
 }
 
@@ -139,54 +136,144 @@ std::string DirectoryOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
 }
+
+std::string TooLarge(off_t size) {
+  return "too large for a data file (" + std::to_string(size) + " bytes, at most " +
+         std::to_string(RecordFile::kMaxFileBytes) + ")";
+}
+
 }  // namespace
 
-void RecordFile::WriteRecords(int first, std::span<const std::string> records) {
-  if (write_refused_ != 0) {
-    Check(FileOp::kWrite);
-    Fail(write_refused_);
+// Opens the file now at the path and takes its lock. A file that was
+// replaced while the lock was waited for is opened again: the lock that
+// counts is the one of the file the path names.
+int RecordFile::OpenLocked() {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::duration<double>(lock_wait_);
+  for (;;) {
+    FdHolder f{::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644)};
+    if (f.fd < 0) Fail(errno);
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) Fail(errno);
+    if (!S_ISREG(st.st_mode))
+      Fail(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    for (;;) {
+      if (::flock(f.fd, LOCK_EX | LOCK_NB) == 0) break;
+      if (errno == EINTR) continue;
+      // A file system without locks: saved as a single player would.
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) break;
+      if (errno != EWOULDBLOCK) Fail(errno);
+      if (Clock::now() >= deadline) {
+        char waited[32];
+        std::snprintf(waited, sizeof waited, "%g", lock_wait_);
+        Fail(std::string("locked by another program for ") + waited + " s");
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    struct stat named {};
+    if (::stat(path_.c_str(), &named) == 0 && named.st_dev == st.st_dev &&
+        named.st_ino == st.st_ino) {
+      const int fd = f.fd;
+      f.fd = -1;
+      return fd;
+    }
   }
-  std::string contents;
-  if (!ReadAll(fd_, contents)) Fail(errno);
-  // The records in place; a gap before them reads as zero bytes, as a hole
-  // in a random-access file does.
-  const std::size_t length = std::size_t(length_);
-  const std::size_t offset = std::size_t(first - 1) * length;
-  if (contents.size() < offset + records.size() * length)
-    contents.resize(offset + records.size() * length, '\0');
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    std::string rec = records[i].substr(0, length);
-    rec.resize(length, ' ');
-    contents.replace(offset + i * length, length, rec);
-  }
+}
 
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) Fail(errno);
+void RecordFile::Update(int first, int count, char fill, const Change& change) {
   Check(FileOp::kWrite);
-  std::string temp = path_ + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) Fail(errno);
-  // Until the rename the old file is untouched; a failure removes the
-  // temporary file again.
-  const auto give_up = [&](int err) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    Fail(err);
-  };
-  const auto step = [&] {
-    if (faults_ != nullptr && *faults_) {
-      if (int err = (*faults_)(FileOp::kWrite, name_); err != 0) give_up(err);
+  if (write_refused_ != 0) Fail(write_refused_);
+  // A file removed while it was open is still the one the player has: the
+  // save brings it back whole.
+  struct stat named {};
+  const bool removed = ::stat(path_.c_str(), &named) != 0 && errno == ENOENT;
+  FdHolder locked{OpenLocked()};
+  const int source = removed && fd_ >= 0 ? fd_ : locked.fd;
+  struct stat st {};
+  if (::fstat(source, &st) != 0) Fail(errno);
+  // A file far beyond its format is not the player's data: it stays as it is.
+  if (st.st_size > kMaxFileBytes) Fail(TooLarge(st.st_size));
+
+  const off_t length = length_;
+  const off_t offset = off_t(first - 1) * length;
+  if (offset + off_t(count) * length > kMaxFileBytes) Fail(TooLarge(offset + count * length));
+  std::vector<Record> records(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    Record& rec = records[std::size_t(i)];
+    rec.bytes.assign(std::size_t(length), fill);
+    std::size_t got = 0;
+    while (got < std::size_t(length)) {
+      const ssize_t r = ::pread(source, rec.bytes.data() + got, std::size_t(length) - got,
+                                offset + i * length + off_t(got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) Fail(errno);
+      if (r == 0) break;
+      got += std::size_t(r);
+    }
+    rec.present = int(got);
+  }
+  if (!change(records)) return;
+  for (Record& rec : records) rec.bytes.resize(std::size_t(length), ' ');
+  Replace(source, st.st_size, st.st_mode, st.st_uid, st.st_gid, offset, records);
+}
+
+void RecordFile::Replace(int from, off_t old_size, mode_t mode, uid_t owner, gid_t group,
+                         off_t first, std::span<const Record> records) {
+  // Only a save holds the lock, so a temporary file beside this one now is
+  // left over from a save that was killed.
+  NewFile::RemoveStale(path_, kSavingTag);
+  Check(FileOp::kWrite);
+  NewFile out;
+  if (int err = out.Create(path_, kSavingTag, 0600); err != 0) Fail(err);
+  const int fd = out.fd();
+  // Until the rename the old file is untouched; a failure drops the new one.
+  const auto step = [&] { Check(FileOp::kWrite); };
+  const auto put = [&](const char* data, std::size_t n, off_t at) {
+    while (n > 0) {
+      step();
+      const ssize_t w = ::pwrite(fd, data, n, at);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) Fail(errno);
+      data += w;
+      n -= std::size_t(w);
+      at += w;
     }
   };
-  if (::fchmod(fd, st.st_mode & 07777) != 0) give_up(errno);
-  if (!WriteAll(fd, contents, step)) give_up(errno);
+  // Owner and group first: a change of owner clears the set-id bits.
+  if (::fchown(fd, owner, group) != 0) (void)::fchown(fd, uid_t(-1), group);
+  if (::fchmod(fd, mode & 07777) != 0) Fail(errno);
+
+  // The old contents block by block; blocks of zeros are left as holes.
+  std::vector<char> buffer(kCopyBuffer);
+  off_t size = 0;
+  while (size < old_size) {
+    const ssize_t r = ::pread(from, buffer.data(), buffer.size(), size);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) Fail(errno);
+    if (r == 0) break;
+    for (std::size_t b = 0; b < std::size_t(r); b += kBlock) {
+      const std::size_t n = std::min(kBlock, std::size_t(r) - b);
+      if (!AllZero(buffer.data() + b, n)) put(buffer.data() + b, n, size + off_t(b));
+    }
+    size += r;
+  }
+  // The records in place; a gap before them reads as zero bytes, as a hole
+  // in a random-access file does.
+  const off_t length = length_;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    put(records[i].bytes.data(), std::size_t(length), first + off_t(i) * length);
+  size = std::max(size, first + off_t(records.size()) * length);
   step();
-  if (::fsync(fd) != 0) give_up(errno);
+  if (::ftruncate(fd, size) != 0) Fail(errno);
   step();
-  if (::rename(temp.c_str(), path_.c_str()) != 0) give_up(errno);
+  if (::fsync(fd) != 0) Fail(errno);
+  step();
+  if (int err = out.LinkTemporary(); err != 0) Fail(err);
+  step();
+  if (int err = out.Replace(); err != 0) Fail(err);
   // The new file is the open one from here on.
   ::close(fd_);
-  fd_ = fd;
+  fd_ = out.Release();
   // The rename itself reaches the disk with its directory. A file system
   // that cannot flush a directory says EINVAL; the file is saved all the same.
   Check(FileOp::kWrite);

@@ -1,7 +1,11 @@
 #include "services/highscores.h"
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "machine/menu_widgets.h"
 #include "platform/number_rules.h"
@@ -31,21 +35,64 @@ int PlaceRow(const Anchors& a, int place) {
   return a.y0 + 50 + 16 * place;
 }
 
-// Reads the ten places; a record that is missing or cut short is replaced by
-// a fresh one on disk, so a short file is completed and keeps what it holds.
-HighscoreTable ReadTable(RecordFile& file) {
-  HighscoreTable table;
+// Replaces each record that is missing or cut short by a fresh one; true
+// when there was one.
+bool Complete(std::span<RecordFile::Record> records) {
   bool completed = false;
-  for (int place = 1; place <= kHighscorePlaces; ++place) {
-    RecordFile::Record rec = file.Read(place);
-    if (!rec.Complete()) {
-      rec.bytes = FreshHighscoreRecord();
-      completed = true;
-    }
-    table[std::size_t(place - 1)] = std::move(rec.bytes);
+  for (RecordFile::Record& rec : records) {
+    if (rec.Complete()) continue;
+    rec.bytes = FreshHighscoreRecord();
+    rec.present = int(rec.bytes.size());
+    completed = true;
   }
-  if (completed) file.WriteRecords(1, table);
+  return completed;
+}
+
+HighscoreTable TableOf(std::span<const RecordFile::Record> records) {
+  HighscoreTable table;
+  for (int i = 0; i < kHighscorePlaces; ++i) table[std::size_t(i)] = records[std::size_t(i)].bytes;
   return table;
+}
+
+// Reads the ten places; a short file is completed on disk with fresh
+// records and keeps what it holds.
+HighscoreTable ReadTable(RecordFile& file) {
+  std::vector<RecordFile::Record> records;
+  for (int place = 1; place <= kHighscorePlaces; ++place) records.push_back(file.Read(place));
+  if (!Complete(records)) return TableOf(records);
+  HighscoreTable table;
+  file.Update(1, kHighscorePlaces, ' ', [&](std::span<RecordFile::Record> now) {
+    const bool completed = Complete(now);
+    table = TableOf(now);
+    return completed;
+  });
+  return table;
+}
+
+// Enters the score into the table as the file holds it now (another keltar
+// may have saved one meanwhile), in one save. Returns the table as saved
+// with the new place's fields blank, and the place (0 when the score no
+// longer enters).
+std::pair<HighscoreTable, int> SaveEntry(RecordFile& file, std::int32_t score, int round,
+                                         const std::string& name) {
+  HighscoreTable shown;
+  int place = 0;
+  file.Update(1, kHighscorePlaces, ' ', [&](std::span<RecordFile::Record> now) {
+    bool changed = Complete(now);
+    shown = TableOf(now);
+    place = FindPlace(shown, score);
+    if (place > 0) {
+      // Places from the new one on move down a step; the old tenth is lost.
+      shown = MakeRoom(shown, place);
+      HighscoreTable saved = shown;
+      std::string& rec = saved[std::size_t(place - 1)];
+      rec = WithFields(rec, name, ScoreDigits(score), RoundDigits(round));
+      for (int i = 0; i < kHighscorePlaces; ++i) now[std::size_t(i)].bytes = saved[std::size_t(i)];
+      changed = true;
+    }
+    return changed;
+  });
+  return {shown, place};
 }
 
 void DrawPanel(Display& d, const Anchors& a, int game) {
@@ -101,25 +148,20 @@ void ShowHighscores(Machine& m, int from_menu, int round, int game, int play_mod
   HighscoreTable table = ReadTable(file);
 
   const std::int32_t score = m.vars.Score;
-  const int place = enter_new == 1 ? FindPlace(table, score) : 0;
-  if (place > 0) m.vars.PlayerName = EnterName(m);
+  int place = enter_new == 1 ? FindPlace(table, score) : 0;
+  if (place > 0) {
+    m.vars.PlayerName = EnterName(m);
+    std::tie(table, place) = SaveEntry(file, score, round, m.vars.PlayerName);
+  }
 
   d.CopyBlock(a.x0, a.y0, kSaveX, kSaveY, kSaveBytes, kSaveLines);
   DrawPanel(d, a, game);
-  if (place == 0) {
-    DrawPlaces(d, a, table);
-  } else {
-    // Places from the new one on move down a step; the old tenth is lost.
-    table = MakeRoom(table, place);
-    DrawPlaces(d, a, table);
+  DrawPlaces(d, a, table);
+  if (place > 0) {
     const int row = PlaceRow(a, place);
     DrawShadowedText(d, row, a.c0 + 10, m.vars.PlayerName, 1);
     DrawShadowedText(d, row, a.c0 + 21, NumberText(score), 1);
     DrawShadowedText(d, row, a.c0 + 31, NumberText(round), 1);
-    std::string& rec = table[std::size_t(place - 1)];
-    rec = WithFields(rec, m.vars.PlayerName, ScoreDigits(score), RoundDigits(round));
-    // The whole new table in one replacement of the file.
-    file.WriteRecords(1, table);
   }
 
   WaitForKey(m, from_menu == 1);
