@@ -42,6 +42,10 @@ class DataFiles {
   std::filesystem::path PathOf(int n) const { return dir_ / DataFile(n).name; }
 
   void SetFaultInjector(FaultInjector f) { faults_ = std::move(f); }
+  // How long a save waits for another program's lock (tests shorten it).
+  void SetLockWait(double seconds) {
+    for (RecordFile& c : channels_) c.SetLockWait(seconds);
+  }
 
  private:
   std::filesystem::path dir_;

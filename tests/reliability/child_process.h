@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,48 +39,117 @@ inline std::string ReadAllFrom(int fd) {
   }
 }
 
-// Runs `body` in a child; its result is the child's exit status and what it
-// puts into `report` is sent back. A child still running after
-// `timeout_seconds` is ended by SIGALRM.
+// A child that runs while the test goes on, for cases of two programs at
+// once. The child may stop at a gate (Gate::Reached) until the test lets it
+// go on (Release), so that the test can order what the two do.
+class Child {
+ public:
+  class Gate {
+   public:
+    // Tells the test that the child is here and waits until it is released.
+    void Reached() const {
+      const char c = 'r';
+      if (::write(ready_, &c, 1) != 1) return;
+      char go = 0;
+      while (::read(go_, &go, 1) < 0 && errno == EINTR) {
+      }
+    }
+
+   private:
+    friend class Child;
+    int ready_ = -1, go_ = -1;
+  };
+
+  // Starts `body` in a child; its result is the child's exit status and what
+  // it puts into `report` is sent back. A child still running after
+  // `timeout_seconds` is ended by SIGALRM.
+  explicit Child(const std::function<int(std::string& report, const Gate& gate)>& body,
+                 unsigned timeout_seconds = 60) {
+    int report_pipe[2], ready_pipe[2], go_pipe[2];
+    if (::pipe(report_pipe) != 0 || ::pipe(ready_pipe) != 0 || ::pipe(go_pipe) != 0) return;
+    char err_name[] = "/tmp/keltar_child_err_XXXXXX";
+    err_fd_ = ::mkstemp(err_name);
+    if (err_fd_ < 0) return;
+    ::unlink(err_name);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(report_pipe[0]);
+      ::close(ready_pipe[0]);
+      ::close(go_pipe[1]);
+      ::dup2(err_fd_, 2);
+      ::alarm(timeout_seconds);
+      Gate gate;
+      gate.ready_ = ready_pipe[1];
+      gate.go_ = go_pipe[0];
+      std::string report;
+      const int status = body(report, gate);
+      std::fflush(stderr);
+      for (std::size_t done = 0; done < report.size();) {
+        const ssize_t w = ::write(report_pipe[1], report.data() + done, report.size() - done);
+        if (w <= 0) break;
+        done += std::size_t(w);
+      }
+      ::_exit(status);
+    }
+    ::close(report_pipe[1]);
+    ::close(ready_pipe[1]);
+    ::close(go_pipe[0]);
+    report_ = report_pipe[0];
+    ready_ = ready_pipe[0];
+    go_ = go_pipe[1];
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() { Wait(); }
+
+  // Waits until the child is at its gate; false when it ended first.
+  bool AwaitGate() {
+    char c = 0;
+    ssize_t r;
+    while ((r = ::read(ready_, &c, 1)) < 0 && errno == EINTR) {
+    }
+    return r == 1;
+  }
+  void Release() {
+    const char c = 'g';
+    if (::write(go_, &c, 1) != 1) return;
+  }
+
+  // Waits for the child to end (once; later calls give the same run).
+  const ChildRun& Wait() {
+    if (pid_ <= 0 || waited_) return run_;
+    waited_ = true;
+    ::close(go_);
+    run_.report = ReadAllFrom(report_);
+    ::close(report_);
+    ::close(ready_);
+    int wstatus = 0;
+    while (::waitpid(pid_, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    run_.exited = WIFEXITED(wstatus);
+    run_.status = run_.exited ? WEXITSTATUS(wstatus) : -1;
+    run_.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
+    ::lseek(err_fd_, 0, SEEK_SET);
+    run_.err = ReadAllFrom(err_fd_);
+    ::close(err_fd_);
+    return run_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int report_ = -1, ready_ = -1, go_ = -1, err_fd_ = -1;
+  bool waited_ = false;
+  ChildRun run_;
+};
+
+// Runs `body` in a child and waits for it to end.
 inline ChildRun RunInChild(const std::function<int(std::string& report)>& body,
                            unsigned timeout_seconds = 60) {
-  ChildRun run;
-  int report_pipe[2];
-  if (::pipe(report_pipe) != 0) return run;
-  char err_name[] = "/tmp/keltar_child_err_XXXXXX";
-  const int err_fd = ::mkstemp(err_name);
-  if (err_fd < 0) return run;
-  ::unlink(err_name);
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(report_pipe[0]);
-    ::dup2(err_fd, 2);
-    ::alarm(timeout_seconds);
-    std::string report;
-    const int status = body(report);
-    std::fflush(stderr);
-    for (std::size_t done = 0; done < report.size();) {
-      const ssize_t w = ::write(report_pipe[1], report.data() + done, report.size() - done);
-      if (w <= 0) break;
-      done += std::size_t(w);
-    }
-    ::_exit(status);
-  }
-  ::close(report_pipe[1]);
-  run.report = ReadAllFrom(report_pipe[0]);
-  ::close(report_pipe[0]);
-  int wstatus = 0;
-  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-  }
-  run.exited = WIFEXITED(wstatus);
-  run.status = run.exited ? WEXITSTATUS(wstatus) : -1;
-  run.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
-  ::lseek(err_fd, 0, SEEK_SET);
-  run.err = ReadAllFrom(err_fd);
-  ::close(err_fd);
-  return run;
+  Child child([&](std::string& report, const Child::Gate&) { return body(report); },
+              timeout_seconds);
+  return child.Wait();
 }
 
 }  // namespace keltar::testing

@@ -1,7 +1,11 @@
 // A save that fails or is killed at any of its steps: the file then holds the
-// old contents or the new ones, byte for byte, never a mixture. Every step a
-// save takes on the disk is a place where the fault injector is asked, so the
-// cases go through all of them in turn.
+// old contents or the new ones, byte for byte, never a mixture, and no
+// temporary file stays behind. Every step a save takes on the disk is a place
+// where the fault injector is asked, so the cases go through all of them in
+// turn.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <ostream>
 
@@ -81,6 +85,7 @@ TEST_P(InterruptedSave, LeavesTheOldOrTheNewFileAtEveryStep) {
   ASSERT_GE(steps, 4) << "create, write, flush and rename at the least";
   RecordProperty("save_steps", steps);
 
+  int left_behind = 0;  // kills that left a temporary file
   for (int at = 1; at <= steps; ++at) {
     SCOPED_TRACE("step " + std::to_string(at) + " of " + std::to_string(steps));
     WriteFile(path, old_bytes);
@@ -92,6 +97,16 @@ TEST_P(InterruptedSave, LeavesTheOldOrTheNewFileAtEveryStep) {
     if (c.how == Interruption::kKill) {
       EXPECT_EQ(run.signal, SIGKILL);
       bytes = ReadFile(path);
+      // The new file has no name until just before the rename: only a kill
+      // between the two leaves it behind, and the next save clears it away.
+      const Seen now = Parse(Describe(file));
+      if (!now.others.empty()) {
+        ++left_behind;
+        EXPECT_EQ(now.others.rfind(file + ".saving-", 0), 0u) << now.others;
+        const ChildRun next = RunWith(file, 0);
+        EXPECT_EQ(Parse(next.report.substr(next.report.find('\n') + 1)).others, "")
+            << "the next save leaves " << now.others;
+      }
     } else {
       ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
       const Seen seen = Parse(run.report.substr(run.report.find('\n') + 1));
@@ -103,6 +118,15 @@ TEST_P(InterruptedSave, LeavesTheOldOrTheNewFileAtEveryStep) {
     }
     EXPECT_TRUE(bytes == old_bytes || bytes == new_bytes)
         << file << " holds " << bytes.size() << " bytes of neither the old nor the new contents";
+  }
+  if (c.how == Interruption::kKill) {
+    // Where files can be made without a name, only the kill between the
+    // link and the rename leaves one.
+    const int unnamed = ::open(dir_.c_str(), O_TMPFILE | O_RDWR, 0600);
+    if (unnamed >= 0) {
+      ::close(unnamed);
+      EXPECT_EQ(left_behind, 1) << "kills that left a temporary file";
+    }
   }
 }
 

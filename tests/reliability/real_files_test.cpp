@@ -202,6 +202,64 @@ INSTANTIATE_TEST_SUITE_P(
         RealFault{Save::kLevel, Fault::kSizeLimit, "File too large", "LevelSizeLimit"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A level or highscore file made huge and sparse (truncate -s 1G): the save
+// refuses it through DISK ERROR without reading it, in memory of the order
+// of a record (the address space is limited to about 3 GB, as under
+// ulimit -v, where the sanitizers allow it), and the file keeps its size and
+// the room it takes on the disk.
+struct HugeFile {
+  Save save;
+  off_t size;
+  const char* what;
+  friend std::ostream& operator<<(std::ostream& os, const HugeFile& f) { return os << f.what; }
+};
+
+class HugeSparseFiles : public ReliabilityTest, public ::testing::WithParamInterface<HugeFile> {};
+
+TEST_P(HugeSparseFiles, AreRefusedAndLeftAsTheyAre) {
+  const HugeFile& c = GetParam();
+  const std::string file = FileOf(c.save);
+  const fs::path path = dir_ / file;
+  const std::string head = ReadFile(path);
+  ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  Drive(c.save);
+  const ChildRun run = RunInChild([&](std::string& report) {
+#if !defined(__SANITIZE_ADDRESS__)
+    rlimit limit{3'000'000'000, 3'000'000'000};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+      Failed(report, "setrlimit");
+      return kChildSkipped;
+    }
+#endif
+    const int status = Run();
+    report = disk_error_seen_ ? "box" : "no box";
+    return status < 0 ? kStillRunning : status;
+  });
+  if (run.exited && run.status == kChildSkipped) GTEST_SKIP() << run.report;
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.report, "box");
+  EXPECT_EQ(run.err, "keltar: " + file + ": too large for a data file (" + std::to_string(c.size) +
+                         " bytes, at most 1048576)\n");
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_size, c.size);
+  EXPECT_EQ(after.st_blocks, before.st_blocks);
+  std::ifstream in(path, std::ios::binary);
+  std::string now(head.size(), '\0');
+  in.read(now.data(), std::streamsize(now.size()));
+  EXPECT_TRUE(now == head) << file << " changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HugeSparseFiles,
+                         ::testing::Values(HugeFile{Save::kLevel, off_t(1) << 30, "Level1GiB"},
+                                           HugeFile{Save::kHighscore, off_t(8) << 30,
+                                                    "Highscore8GiB"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 // Pictures that cannot be used: the program leaves the picture mode at once
 // with its text message (never waiting on a FIFO) and names the reason.
 enum class Picture { kMissing, kFifo, kDirectory, kFivePlanes };
