@@ -11,6 +11,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -23,6 +24,21 @@
 namespace keltar {
 
 namespace {
+
+// SDL turns SIGINT and SIGTERM into a quit, as if the window were closed.
+// A hang-up (the terminal the game was started from went away) ends the
+// game the same way: in a name entry the score is still saved.
+void HangUpAsTermination(int) {
+  ::raise(SIGTERM);
+}
+void RouteHangUpToQuit() {
+  struct sigaction hup {};
+  if (::sigaction(SIGHUP, nullptr, &hup) != 0 || hup.sa_handler != SIG_DFL) return;  // nohup
+  struct sigaction route {};
+  route.sa_handler = HangUpAsTermination;
+  sigemptyset(&route.sa_mask);
+  ::sigaction(SIGHUP, &route, nullptr);
+}
 
 // Polls within this time of the last look at the window's events do not
 // look again.
@@ -246,6 +262,7 @@ bool SdlPlatform::OpenDisplay() {
   QuietVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return refuse(SDL_GetError());
   video_ = true;
+  RouteHangUpToQuit();
   if (!ShowsOnScreen()) return refuse("SDL found only its off-screen driver");
   int scale = options_.scale;
   SDL_Rect usable{};

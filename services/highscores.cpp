@@ -1,5 +1,6 @@
 #include "services/highscores.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -150,8 +151,16 @@ void ShowHighscores(Machine& m, int from_menu, int round, int game, int play_mod
   const std::int32_t score = m.vars.Score;
   int place = enter_new == 1 ? FindPlace(table, score) : 0;
   if (place > 0) {
-    m.vars.PlayerName = EnterName(m);
+    // Asked to end in the name entry: the score is saved all the same.
+    std::optional<ProgramExit> ending;
+    try {
+      m.vars.PlayerName = EnterName(m);
+    } catch (const NameEntryEnded& ended) {
+      m.vars.PlayerName = ended.name;
+      ending = ended.exit;
+    }
     std::tie(table, place) = SaveEntry(file, score, round, m.vars.PlayerName);
+    if (ending) throw *ending;
   }
 
   d.CopyBlock(a.x0, a.y0, kSaveX, kSaveY, kSaveBytes, kSaveLines);

@@ -18,6 +18,17 @@ std::string Trimmed(const std::string& s) {
   const auto last = s.find_last_not_of(' ');
   return s.substr(first, last - first + 1);
 }
+
+// The next key; the end of the entry, with the name typed so far, when the
+// program is asked to end.
+int NextKey(Machine& m, const std::string& typed) {
+  try {
+    return m.PollKey().code;
+  } catch (const ProgramExit& exit) {
+    const std::string name = Trimmed(typed);
+    throw NameEntryEnded{name.empty() ? kUnknown : name, exit};
+  }
+}
 }  // namespace
 
 std::string EnterName(Machine& m) {
@@ -31,7 +42,7 @@ std::string EnterName(Machine& m) {
   };
   while (true) {
     DrawLabel(d, "- ", cursor_x(), kCursorY);
-    const int key = m.PollKey().code;
+    const int key = NextKey(m, typed);
     if (key == 27) {
       CloseDialog(m);
       return kUnknown;

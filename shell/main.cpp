@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "display/data_files.h"
 #include "platform/console_font.h"
 #include "platform/headless_platform.h"
+#include "platform/program_exit.h"
 #include "platform/sdl_platform.h"
 #include "shell/command_line.h"
 #include "shell/play_directory.h"
@@ -137,7 +140,9 @@ int Replay(const keltar::CommandLine& command, const fs::path& dir, const keltar
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunProgram(int argc, char** argv) {
   using Action = keltar::CommandLine::Action;
   const keltar::CommandLine command =
       keltar::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -183,4 +188,42 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "keltar: no display: %s\n", platform.DisplayError().c_str());
   }
   return status;
+}
+
+// A failure that no part of the program handled ends it with one line that
+// names it and status 1, never with an abort: the data files are whole at
+// any moment, so nothing is lost by ending here.
+void ReportAndEnd(std::exception_ptr failure) {
+  const char* what = "an unexpected failure";
+  std::string text;
+  try {
+    if (failure) std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    what = "out of memory";
+  } catch (const std::exception& e) {
+    text = e.what();
+    what = text.c_str();
+  } catch (...) {
+  }
+  std::fprintf(stderr, "keltar: %s\n", what);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Also a failure thrown where it cannot be caught (a destructor, a
+  // callback from a library).
+  std::set_terminate([] {
+    ReportAndEnd(std::current_exception());
+    std::_Exit(1);
+  });
+  try {
+    return RunProgram(argc, argv);
+  } catch (const keltar::ProgramExit& exit) {
+    return exit.status;
+  } catch (...) {
+    ReportAndEnd(std::current_exception());
+    return 1;
+  }
 }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "display/data_files.h"
+#include "display/new_file.h"
 
 namespace keltar {
 
@@ -38,9 +39,10 @@ std::optional<fs::path> FindInstalledData(const std::vector<fs::path>& candidate
 
 namespace {
 
-// Copies from to `to` through a temporary file beside it that is linked to
-// its name only once it is whole: the name either does not exist or holds
-// the whole file, and an existing name is never replaced.
+// Copies from to `to` through a new file beside it that is linked to its
+// name only once it is whole: the name either does not exist or holds the
+// whole file, and an existing name is never replaced. Each copy has a file
+// of its own, so two first starts at once both fill the directory.
 bool CopyWhole(const fs::path& from, const fs::path& to, std::string* error) {
   std::ifstream in(from, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -48,38 +50,24 @@ bool CopyWhole(const fs::path& from, const fs::path& to, std::string* error) {
     *error = "cannot read " + from.string();
     return false;
   }
-  const fs::path temp = to.parent_path() / ("." + to.filename().string() + ".new");
-  const auto fail = [&](const std::string& what) {
-    *error = what + " " + to.string() + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
+  const auto fail = [&](const std::string& what, int err) {
+    *error = what + " " + to.string() + ": " + std::strerror(err);
     return false;
   };
-  ::unlink(temp.c_str());  // left over from a copy that was cut short
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return fail("cannot create");
+  NewFile copy;
+  if (const int err = copy.Create(to.string(), "copying", 0666); err != 0)
+    return fail("cannot create", err);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(copy.fd(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int saved = errno;
-      ::close(fd);
-      errno = n == 0 ? ENOSPC : saved;
-      return fail("cannot write");
-    }
+    if (n <= 0) return fail("cannot write", n == 0 ? ENOSPC : errno);
     done += std::size_t(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) return fail("cannot write");
-  if (::link(temp.c_str(), to.c_str()) != 0) {
-    // Another start made it meanwhile: theirs stays.
-    if (errno == EEXIST) {
-      ::unlink(temp.c_str());
-      return true;
-    }
-    return fail("cannot create");
-  }
-  ::unlink(temp.c_str());
-  return true;
+  if (::fsync(copy.fd()) != 0) return fail("cannot write", errno);
+  const int err = copy.LinkAsNew();
+  // EEXIST: another start made it meanwhile, and theirs stays.
+  return err == 0 || err == EEXIST || fail("cannot create", err);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -98,6 +99,44 @@ TEST_F(PlayDirectoryFill, FirstStartCopiesAllLaterStartsOnlyWhatIsMissing) {
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(player_)) ++entries;
   EXPECT_EQ(entries, 7);
+}
+
+// Two first starts at once (two processes, let go together, files of a
+// picture's size): both fill the directory, and it ends with the seven whole
+// files and nothing else.
+TEST_F(PlayDirectoryFill, TwoFirstStartsAtOnceBothStartWithEveryFile) {
+  for (const char* name : kNames) Write(installed_ / name, std::string(200'000, name[0]) + name);
+  for (int pair = 0; pair < 20; ++pair) {
+    SCOPED_TRACE("pair " + std::to_string(pair));
+    fs::remove_all(player_);
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    pid_t starts[2];
+    for (pid_t& pid : starts) {
+      pid = ::fork();
+      if (pid == 0) {
+        ::close(gate[1]);
+        char c;
+        while (::read(gate[0], &c, 1) > 0) {
+        }
+        bool whole = Fill();
+        for (const char* name : kNames)
+          whole = whole && Read(player_ / name) == std::string(200'000, name[0]) + name;
+        ::_exit(whole ? 0 : 1);
+      }
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);  // both go
+    for (pid_t pid : starts) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a start failed";
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(player_)) ++entries;
+    EXPECT_EQ(entries, 7);
+    if (HasFailure()) break;
+  }
 }
 
 TEST_F(PlayDirectoryFill, ADirectoryThatCannotBeMadeOrWrittenIsReported) {

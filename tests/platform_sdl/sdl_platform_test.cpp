@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -415,6 +416,17 @@ TEST_F(SdlWindow, ClosingTheWindowEndsTheProgramFromPollAndSleep) {
     EXPECT_EQ(e.status, 0);
   }
   EXPECT_THROW(platform_.SleepUntil(platform_.Now() + 0.01), ProgramExit);
+}
+
+// SIGTERM and SIGINT (through SDL) and a hang-up end the program as a closed
+// window does, from the next poll.
+TEST_F(SdlWindow, AHangUpEndsTheProgramAsAClosedWindowDoes) {
+  for (int signal_number : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    ASSERT_TRUE(platform_.OpenDisplay());
+    ::raise(signal_number);
+    EXPECT_THROW(platform_.SleepUntil(platform_.Now() + 0.05), ProgramExit);
+  }
 }
 
 TEST(SdlPlatform, RefusesWithoutADisplayToShowOn) {

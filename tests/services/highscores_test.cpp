@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_exit.h"
 #include "services/highscore_file.h"
 #include "services_fixture.h"
 
@@ -131,6 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"abx\bc\r", "ABC       "},    // backspace takes back a letter
                       NameCase{"\b a1-B \r", "AB        "},  // no digits or signs; blanks trimmed
                       NameCase{"ab\x1B", "UNKNOWN   "}));
+
+// Asked to end in the name entry (the window closed, SIGTERM, SIGINT,
+// SIGHUP): the score is saved under the name typed so far, UNKNOWN when
+// there is none, and then the program ends.
+TEST_F(HighscoresTest, EndingInTheNameEntrySavesTheScoreFirst) {
+  const struct {
+    std::string keys, stored;
+  } cases[] = {{"ab", "AB        "}, {"", "UNKNOWN   "}, {"  ", "UNKNOWN   "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteBytes(FilePath(kBallTable), TenPlayers());
+    m().vars.Score = 5000;
+    Later(0.5).Type(c.keys);
+    platform_.At(platform_.ScriptTime() + 0.2, [] { throw ProgramExit{0}; });
+    int again = -1;
+    EXPECT_THROW(s().ShowHighscores(0, 3, 1, 1, 1, again), ProgramExit);
+    const std::string file = BallFile();
+    EXPECT_EQ(Place(file, 1), kTag + c.stored + "5000   3  ");
+    for (int p = 2; p <= 10; ++p) EXPECT_EQ(Place(file, p), Place(TenPlayers(), p - 1)) << p;
+  }
+}
 
 TEST_F(HighscoresTest, ShortFileIsCompletedKeepingItsRecords) {
   // Three whole records and a fourth cut short.
