@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
 
   if (outcome == catalog::Viewer::Outcome::kPrintFailed) {
     std::fprintf(stderr, "catalog: the catalog could not be printed: %s\n", print_error.c_str());
-  } else if (!printer.Error().empty()) {
+  } else if (!printer.Error().empty() && !printer.Cancelled()) {
     std::fprintf(stderr, "catalog: printer not ready: %s\n", printer.Error().c_str());
   }
   if (stop.Requested()) catalog::EndBySignal(stop.Signal());

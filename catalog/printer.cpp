@@ -74,9 +74,18 @@ bool SystemPrinter::Failed(std::string message) {
   return false;
 }
 
+// Asks whether to go on waiting; a no ends the printout as cancelled.
+bool SystemPrinter::GoOn() {
+  if (!go_on_ || go_on_()) return true;
+  cancelled_ = true;
+  error_ = name_ + ": cancelled";
+  return false;
+}
+
 bool SystemPrinter::Ready() {
   Discard();
   error_.clear();
+  cancelled_ = false;
 
   const std::string encoding = Lower(settings_.encoding);
   if (encoding.empty() || encoding == "cp437") {
@@ -223,6 +232,7 @@ int SystemPrinter::StartCommand(const std::string& name, const std::vector<std::
 }
 
 bool SystemPrinter::Print(const std::vector<std::string>& lines) {
+  cancelled_ = false;
   if (fd_ < 0) return Failed("the printer was not opened");
   std::string printout;
   for (const std::string& line : lines) {
@@ -276,10 +286,11 @@ bool SystemPrinter::Send(std::string_view bytes) {
 
     pollfd waits[3] = {
         {fd_, POLLOUT, 0}, {stop_ ? stop_->WakeFd() : -1, POLLIN, 0}, {answer_fd_, POLLIN, 0}};
-    if (poll(waits, 3, -1) < 0 && errno != EINTR) {
+    if (poll(waits, 3, WaitTimeout()) < 0 && errno != EINTR) {
       error_ = name_ + ": " + std::strerror(errno);
       return false;
     }
+    if (!GoOn()) return false;
     if (waits[2].revents != 0) {
       char buffer[1024];
       const ssize_t n = read(answer_fd_, buffer, sizeof buffer);
@@ -309,7 +320,8 @@ bool SystemPrinter::WaitForCommand() {
       break;
     }
     pollfd waits[2] = {{answer_fd_, POLLIN, 0}, {stop_ ? stop_->WakeFd() : -1, POLLIN, 0}};
-    poll(waits, 2, -1);
+    poll(waits, 2, WaitTimeout());
+    if (!GoOn()) return false;
   }
 
   // Whatever holds the answer pipe has closed it; the command ends about now.
@@ -328,6 +340,7 @@ bool SystemPrinter::WaitForCommand() {
     }
     pollfd wake{stop_ ? stop_->WakeFd() : -1, POLLIN, 0};
     poll(&wake, 1, 20);
+    if (!GoOn()) return false;
   }
   command_ = -1;
 

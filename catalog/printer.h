@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,17 @@ class Printer {
   virtual const std::string& Error() const = 0;
   // Where the last printout went, as a short sentence in UTF-8.
   virtual const std::string& Receipt() const = 0;
+
+  // While the printer test or a printout waits for the printer (a command
+  // still running, a printer that takes no more), `go_on` is asked every
+  // kWaitLookMs milliseconds whether to wait on; false cancels it. Empty: waits as long as
+  // it takes.
+  virtual void WhileWaiting(std::function<bool()> go_on) { (void)go_on; }
+  // The last printer test or printout ended because `go_on` said so.
+  virtual bool Cancelled() const { return false; }
 };
+
+inline constexpr int kWaitLookMs = 50;
 
 // What the user has set, and the machine's defaults.
 struct PrinterSettings {
@@ -69,11 +80,15 @@ class SystemPrinter final : public Printer {
   bool Print(const std::vector<std::string>& lines) override;
   const std::string& Error() const override { return error_; }
   const std::string& Receipt() const override { return receipt_; }
+  void WhileWaiting(std::function<bool()> go_on) override { go_on_ = std::move(go_on); }
+  bool Cancelled() const override { return cancelled_; }
 
  private:
   enum class Kind { kFile, kDevice, kFifo, kCommand };
 
   bool Stopped() const { return stop_ != nullptr && stop_->Requested(); }
+  int WaitTimeout() const { return go_on_ ? kWaitLookMs : -1; }
+  bool GoOn();
   bool OpenPath(const std::string& path, std::string_view hint);
   int StartCommand(const std::string& name, const std::vector<std::string>& arguments,
                    bool search_path);
@@ -99,6 +114,8 @@ class SystemPrinter final : public Printer {
 
   std::string error_;
   std::string receipt_;
+  std::function<bool()> go_on_;
+  bool cancelled_ = false;
 };
 
 }  // namespace catalog

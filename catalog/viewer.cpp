@@ -30,6 +30,9 @@ constexpr std::uint8_t kBlue = 1;
 constexpr std::uint8_t kLightGrey = 7;
 constexpr std::uint8_t kWhite = 15;
 
+constexpr char kWaitingNote[] = "Waiting for the printer... Press ESC to cancel the printout.";
+constexpr char kCancelledNote[] = "Printout cancelled.";
+
 }  // namespace
 
 Viewer::Viewer(const Document& document, Screen& screen, KeySource& keys, Printer& printer)
@@ -253,7 +256,35 @@ Viewer::MenuEnd Viewer::RegionMenu() {
 }
 
 Viewer::PrintEnd Viewer::PrintCatalog() {
-  if (!printer_.Ready()) {
+  // A printer that keeps the printout waiting says so on row 25, and Esc
+  // gives up on it; other keys typed meanwhile are dropped.
+  bool noted = false;
+  printer_.WhileWaiting([this, &noted] {
+    if (!noted) {
+      ShowNote(kWaitingNote);
+      screen_.Flush();
+      noted = true;
+    }
+    while (keys_.KeyWithin(std::chrono::milliseconds(0))) {
+      const int key = keys_.NextKey();
+      if (key == kKeyEsc) return false;
+      // A stop request ends the printout as interrupted, in the printer.
+      if (key == KeySource::kNoMoreKeys) return true;
+    }
+    return true;
+  });
+  const PrintEnd end = PrintWhenReady();
+  printer_.WhileWaiting(nullptr);
+  return end;
+}
+
+Viewer::PrintEnd Viewer::PrintWhenReady() {
+  const bool ready = printer_.Ready();
+  if (!ready && printer_.Cancelled()) {
+    ShowNote(kCancelledNote);
+    return PrintEnd::kDone;
+  }
+  if (!ready) {
     SetColours(kBlack, kLightGrey);
     Write(kHelpRow, 1, PrinterNotReadyLine());
     // The key that removes the message stays pending and is the next command.
@@ -266,6 +297,10 @@ Viewer::PrintEnd Viewer::PrintCatalog() {
   lines.reserve(static_cast<std::size_t>(document_.LineCount()));
   for (int n = 1; n <= document_.LineCount(); ++n) lines.emplace_back(document_.Text(n));
   if (!printer_.Print(lines)) {
+    if (printer_.Cancelled()) {
+      ShowNote(kCancelledNote);
+      return PrintEnd::kDone;
+    }
     print_error_ = printer_.Error();
     return PrintEnd::kFailed;
   }

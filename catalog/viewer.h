@@ -62,6 +62,7 @@ class Viewer {
   MenuEnd RegionMenu();
   void DrawRegionNames(int first_row);
   PrintEnd PrintCatalog();
+  PrintEnd PrintWhenReady();
   void Leave();
 
   const Document& document_;

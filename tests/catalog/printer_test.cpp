@@ -352,6 +352,51 @@ TEST_F(CatalogPrinter, StopRequestEndsAPrintoutThatIsStuck) {
   }
 }
 
+// Esc while a printout waits (a command that does not end, a FIFO whose
+// reader reads nothing): the printout is cancelled within 0.2 s of the
+// key, and a command is ended.
+TEST_F(CatalogPrinter, APrintoutThatWaitsIsCancelledAtOnce) {
+  const fs::path fifo = dir_ / "stalled";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path pid_file = dir_ / "pid";
+  const struct {
+    const char* what;
+    std::string printer;
+  } cases[] = {
+      {"a FIFO whose reader reads nothing", fifo.string()},
+      {"a command that takes long", "|echo $$ > " + Quoted(pid_file.string()) + "; exec sleep 100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GT(fcntl(reader, F_SETPIPE_SZ, 4096), 0);  // smaller than the printout
+    fs::remove(pid_file);
+
+    SystemPrinter printer(Settings(c.printer));
+    ASSERT_TRUE(printer.Ready()) << printer.Error();
+    // Esc comes 0.3 s into the printout.
+    const auto start = std::chrono::steady_clock::now();
+    const auto esc = start + 300ms;
+    int asked = 0;
+    printer.WhileWaiting([&] {
+      ++asked;
+      return std::chrono::steady_clock::now() < esc;
+    });
+    EXPECT_FALSE(printer.Print(lines_));
+    const auto ended = std::chrono::steady_clock::now();
+    EXPECT_TRUE(printer.Cancelled());
+    EXPECT_GE(asked, 2);
+    EXPECT_LT(ended - esc, 200ms);
+    EXPECT_NE(printer.Error().find(": cancelled"), std::string::npos) << printer.Error();
+    if (fs::exists(pid_file)) {
+      const pid_t command = std::stoi(Contents(pid_file));
+      EXPECT_NE(kill(command, 0), 0) << "the command still runs";
+    }
+    close(reader);
+  }
+}
+
 TEST_F(CatalogPrinter, SettingsComeFromTheEnvironment) {
   ScopedEnvironment printer("CATALOG_PRINTER", "|lp -d office");
   ScopedEnvironment encoding("CATALOG_PRINTER_ENCODING", "utf-8");

@@ -397,6 +397,29 @@ TEST_F(CatalogTerminal, PrinterThatIsNotReadyIsExplainedAtTheEnd) {
   EXPECT_FALSE(fs::exists(dir_ / "no-such-dir"));
 }
 
+// A printout that waits (a print command that takes 100 s): row 25 says so
+// and how to cancel; Esc cancels it at once, the command is ended, the page
+// is usable, nothing is reported at the end and the terminal comes back
+// whole.
+TEST_F(CatalogTerminal, EscCancelsAPrintoutThatWaits) {
+  const fs::path command_pid = dir_ / "command-pid";
+  Start(Setting().Printer("|echo $$ > " + Quoted(command_pid.string()) + "; exec sleep 100"));
+  ASSERT_TRUE(WaitFor("Use ARROW KEYS", 24));
+  Keys("p");
+  ASSERT_TRUE(WaitFor("Waiting for the printer... Press ESC to cancel the printout.", 25));
+  // (printer_test times the cancel itself; here tmux's looks add to it)
+  const auto esc = std::chrono::steady_clock::now();
+  Keys("Escape");
+  ASSERT_TRUE(WaitFor("Printout cancelled.", 25));
+  EXPECT_LT(std::chrono::steady_clock::now() - esc, std::chrono::seconds(1));
+  ASSERT_TRUE(fs::exists(command_pid));
+  EXPECT_NE(kill(std::stoi(Contents(command_pid)), 0), 0) << "the print command still runs";
+  EXPECT_TRUE(WaitFor("Use ARROW KEYS", 24));
+  Keys("Escape");
+  ExpectTerminalRestored("EXIT 0");
+  EXPECT_EQ(Stderr(), "");
+}
+
 // Keys that send sequences the viewer has no use for change nothing and do
 // not end it; the page keys work whatever the terminal description knows of
 // them.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -458,6 +459,38 @@ TEST_F(CatalogViewer, PrinterNotReadyLeavesWhiteOnBlueForTheNextBox) {
   Press({kKeyPrint, kKeyF7});
   ExpectLine(kHelpRow, HelpLine());
   EXPECT_EQ(screen_.At(kMenuTop, kMenuLeft), (Cell{218, 15, 1}));
+}
+
+// A printout that waits for the printer says so on row 25 until Esc
+// cancels it; the viewer goes on with the page as it was.
+TEST_F(CatalogViewer, EscCancelsAPrintoutThatWaits) {
+  struct WaitingPrinter : RecordingPrinter {
+    bool Print(const std::vector<std::string>&) override {
+      for (int look = 0; look < 100; ++look) {
+        if (!go_on()) return false;
+        if (look == 0) seen_while_waiting = screen->Text(kNoteRow, 1, kLineWidth);
+      }
+      return true;
+    }
+    void WhileWaiting(std::function<bool()> f) override { go_on = std::move(f); }
+    bool Cancelled() const override { return true; }
+    std::function<bool()> go_on;
+    const MemoryScreen* screen = nullptr;
+    std::string seen_while_waiting;
+  } waiting;
+  waiting.screen = &screen_;
+  Viewer viewer{document_, screen_, keys_, waiting};
+  viewer.Start();
+  keys_.Add(
+      {kKeyPrint, ScriptedKeys::kTimePasses, 'x', ScriptedKeys::kTimePasses, kKeyEsc, kKeyDown});
+  EXPECT_EQ(viewer.Run(), Viewer::Outcome::kInputEnded);
+  EXPECT_EQ(waiting.seen_while_waiting.rfind(" Waiting for the printer... Press ESC to cancel", 0),
+            0u)
+      << waiting.seen_while_waiting;
+  EXPECT_EQ(screen_.Text(kNoteRow, 1, 20), " Printout cancelled.");
+  EXPECT_FALSE(waiting.go_on) << "still watching after the printout";
+  EXPECT_EQ(viewer.TopLine(), 2) << "the key after the printout is acted on";
+  ExpectFixedLines();
 }
 
 TEST_F(CatalogViewer, FailedPrintoutEndsTheViewer) {

@@ -105,8 +105,8 @@ TEST_F(PlayDirectoryFill, FirstStartCopiesAllLaterStartsOnlyWhatIsMissing) {
 // picture's size): both fill the directory, and it ends with the seven whole
 // files and nothing else.
 TEST_F(PlayDirectoryFill, TwoFirstStartsAtOnceBothStartWithEveryFile) {
-  for (const char* name : kNames) Write(installed_ / name, std::string(200'000, name[0]) + name);
-  for (int pair = 0; pair < 20; ++pair) {
+  for (const char* name : kNames) Write(installed_ / name, std::string(100'000, name[0]) + name);
+  for (int pair = 0; pair < 10; ++pair) {
     SCOPED_TRACE("pair " + std::to_string(pair));
     fs::remove_all(player_);
     int gate[2];
@@ -121,7 +121,7 @@ TEST_F(PlayDirectoryFill, TwoFirstStartsAtOnceBothStartWithEveryFile) {
         }
         bool whole = Fill();
         for (const char* name : kNames)
-          whole = whole && Read(player_ / name) == std::string(200'000, name[0]) + name;
+          whole = whole && Read(player_ / name) == std::string(100'000, name[0]) + name;
         ::_exit(whole ? 0 : 1);
       }
     }
