@@ -122,6 +122,9 @@ void AddPoints(Machine& m, BallGame& g, int points) {
 
 void Gravity(Machine& m, BallGame& g) {
   Display& d = m.display;
+  // The balls fall column by column; each column's fall is held a refresh
+  // (one per cell would take seconds), so the player sees the pile come down
+  // across the box. A column where nothing fell costs nothing.
   for (int c = 1; c <= kColumns; ++c) {
     for (int r = kLastRow; r >= 1; --r) {
       if (!IsBall(CellContent(d, c, r))) continue;
@@ -130,6 +133,7 @@ void Gravity(Machine& m, BallGame& g) {
         BallSound(m, g, click::kFall);
       }
     }
+    m.ShowAndHold();
   }
 }
 
@@ -153,10 +157,13 @@ void BurstStep(Machine& m, int x, int y, int& counter) {
 void Settle(Machine& m, BallGame& g) {
   for (;;) {
     bool moved = false;
+    // A pass slides the balls row by row from the bottom up; each row's
+    // slides are held a refresh, as the falling is.
     for (int r = kLastRow; r >= 1; --r) {
       for (int c = 1; c <= kColumns; ++c) {
         if (IsBall(CellContent(m.display, c, r)) && Slide(m, g, c, r)) moved = true;
       }
+      m.ShowAndHold();
     }
     ClearLines(m, g);
     if (SettlesInOnePass(Mode(m.vars.PlayMode)) || !moved) return;

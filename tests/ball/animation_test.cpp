@@ -130,5 +130,35 @@ TEST_F(AnimationTest, ARoundIsDrawnColumnByColumnFromTheOutsideIn) {
   EXPECT_EQ(platform_.Now(), t0);
 }
 
+TEST_F(AnimationTest, FallingBallsAreShownColumnByColumnAndSlidesRowByRow) {
+  Draw({"..1...2.............",  // row 15
+        "....................",  // row 16
+        "......3.............",  // row 17
+        "#.#####.############"});
+  m().ShowAndHold();
+  std::vector<std::string> shown;
+  Watch([&] { shown.push_back(Row(15) + "|" + Row(16) + "|" + Row(17) + "|" + Row(18)); });
+  const double t0 = platform_.Now();
+  ball::Gravity(m(), g_);
+  // Column 3 falls, then column 7: each column's fall is a frame of its own.
+  const std::vector<std::string> falls = {
+      "......2.............|....................|..1...3.............|#.#####.############",
+      "....................|......2.............|..1...3.............|#.#####.############"};
+  EXPECT_EQ(shown, falls);
+  EXPECT_NEAR(platform_.Now() - t0, 2 * kRefresh, 1e-9);  // each after the frame before it
+
+  // A slide pass of a bomb: row 17 first (both balls go into the gaps of
+  // row 18 beside them), then row 16.
+  shown.clear();
+  m().vars.PlayMode = 1;
+  g_.session.side_preference = 0;
+  ball::Settle(m(), g_);
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0].substr(shown[0].rfind('|') + 1), "#1#####3############");
+  EXPECT_EQ(shown[1],
+            "....................|....................|......2.............|"
+            "#1#####3############");
+}
+
 }  // namespace
 }  // namespace keltar::testing
