@@ -107,6 +107,9 @@ void PlayDia(Machine& m, Services& s, DiaGameState& g) {
         m.FlushKeys();
         SpawnColumn(m, s, g);
       });
+      // The new column's first fall step comes before any key: one that
+      // cannot fall ends the game however fast the player was.
+      continue;
     }
     const int code = m.PollKey().code;
     RunStep(m, Step::kKey, [&] { ActOnKey(m, s, g, code); });

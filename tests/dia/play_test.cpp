@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "dia/column.h"
 #include "dia_fixture.h"
 
 namespace keltar::testing {
@@ -82,6 +83,35 @@ TEST_F(DiaPlayTest, KeysTypedWhileAColumnAppearsAreKept) {
   Press(0.1, scan::kLeft);
   At(0.4, [&] { EXPECT_EQ(g().column.X, dia::CellX(4)); });
   EXPECT_FALSE(Play(0.5));
+}
+
+// A column that appears over a full middle column ends the game in its first
+// fall step, even with a key typed while it appeared: the key cannot move it
+// out of the way first. The first column (1 2 1) lands on column 5's stack
+// (rows 5..16) and fills it up to row 2; the next one is blocked.
+TEST_F(DiaPlayTest, AKeyTypedWhileABlockedColumnAppearsDoesNotSaveTheGame) {
+  Build(DiaMode::kMammut);
+  for (int r = 5; r < dia::kRows; ++r) PutCell(5, r, r % 2 ? '3' : '4');
+  At(0.1, [&] {
+    g().column.top = 1, g().column.middle = 2, g().column.bottom = 1;
+    dia::DrawColumn(m().display, g().column);
+  });
+  // Left, as soon as the second column is appearing over the landed one.
+  double pressed = -1;
+  for (double t = 0.2; t < 2; t += 0.002) {
+    At(t, [&] {
+      if (pressed < 0 && !g().falling && Cell(5, 2) == '1') {
+        pressed = p_.Now();
+        Press(pressed, scan::kLeft);
+      }
+    });
+  }
+  Press(2.5, 'x');  // leaves the highscore table
+  EXPECT_TRUE(Play(20));
+  EXPECT_GT(pressed, 0);
+  EXPECT_TRUE(g().ended);
+  EXPECT_LT(p_.Now(), 3.0);
+  EXPECT_EQ(g().column.X, dia::kSpawnX);
 }
 
 // RETURN drops the column at once; the landing clears a row laid before, and
