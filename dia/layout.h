@@ -90,8 +90,11 @@ inline constexpr int kLegendX = 328, kLegendY = 330, kLegendSpacing = 20;
 inline constexpr int kTaskBoxX1 = 488, kTaskBoxY1 = 200, kTaskBoxX2 = 560, kTaskBoxY2 = 272;
 
 // The points box: each wave's points slide from y 48 down to y 272, right
-// aligned at x 407, where the score stands over them.
-inline constexpr int kPointsRight = 408;  // one past the last pixel of the numbers
+// aligned at x 407, where the score stands over them. A score of six digits
+// fills the box's inside from x 312 to 407; one of seven starts at 312 too
+// and reaches past 407.
+inline constexpr int kPointsRight = 408;                // one past the last pixel of the numbers
+inline constexpr int kPointsInsideX = kPointsBoxX + 8;  // the box's frame ends at 311
 inline constexpr int kPointsTopY = 48, kScoreY = 272;
 inline constexpr int kSlideSteps = kScoreY - kPointsTopY;  // 224
 inline constexpr int kPanelBackgroundX = 320, kPanelBackgroundY = 8;

@@ -1,5 +1,6 @@
 #include "dia/removal.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dia/game_errors.h"
@@ -105,8 +106,13 @@ void AddPoints(Machine& m, DiaGameState& g) {
     d.CopyBlock(kDigitsStoreX, kDigitsStoreY, digits_x, kPointsTopY + i, digit_bytes, 16);
   }
   m.vars.Score += g.last_wave_points;
-  const std::string score = NumberText(m.vars.Score);
-  DrawLabel(d, score, kPointsRight - 16 * int(score.size()), kScoreY);
+  // The score's leading blank clears nothing (the score only grows and
+  // covers the points below it), so it is left out where it would fall on
+  // the frames left of the box; a score too long for x 407 starts at the
+  // box's inside.
+  std::string score = NumberText(m.vars.Score);
+  if (kPointsRight - 16 * int(score.size()) < kPointsInsideX) score = Digits(m.vars.Score);
+  DrawLabel(d, score, std::max(kPointsRight - 16 * int(score.size()), kPointsInsideX), kScoreY);
 }
 
 }  // namespace keltar::dia

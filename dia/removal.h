@@ -35,7 +35,8 @@ bool FallingPass(Display& d);
 // The points of the last wave (g.last_wave_points) appear right-aligned at
 // x 407 under the top of the points box, slide down to y 272 (224 steps of
 // Delay 0.3, one key read and dropped per step) and are added to Score,
-// which is then drawn over them.
+// which is then drawn over them (within the box: from six digits on without
+// its leading blank, and seven digits from the box's left inside edge).
 void AddPoints(Machine& m, DiaGameState& g);
 
 }  // namespace keltar::dia

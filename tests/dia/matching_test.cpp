@@ -115,6 +115,41 @@ TEST_F(DiaClearingTest, AWellFullOfOneColourScoresEveryEntry) {
   EXPECT_EQ(TopLeftText(2), std::string(2, '\0')) << "no failure was reported";
 }
 
+// The score stands at the foot of the points box, right-aligned at x 407,
+// and never over the frames beside the box: the well's right frame and the
+// box's left one (x 296..311) and the box's right one (440..447) stay whole
+// up to seven digits, which start at the box's inside, x 312.
+TEST_F(DiaClearingTest, TheScoreStaysInsideThePointsBox) {
+  struct {
+    int before;
+    const char* shown;
+    int x;
+  } const cases[] = {
+      {99'960, "99990", 328},
+      {99'990, "100020", 312},
+      {999'990, "1000020", 312},
+      {9'999'969, "9999999", 312},
+  };
+  auto frames = [&] {
+    std::vector<int> pixels;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 296; x < 312; ++x) pixels.push_back(m().display.ReadPixel(x, y));
+      for (int x = 440; x < 448; ++x) pixels.push_back(m().display.ReadPixel(x, y));
+    }
+    return pixels;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Build(DiaMode::kMammut);
+    const std::vector<int> before = frames();
+    m().vars.Score = c.before;
+    g().last_wave_points = 30;
+    dia::AddPoints(m(), g());
+    EXPECT_EQ(frames(), before);
+    EXPECT_TRUE(ShowsLabel(c.x, dia::kScoreY, c.shown));
+  }
+}
+
 // A list that cannot take an entry is a run-time failure of the game: its
 // number and step are shown at the top left and the wave goes on with the
 // entries it has.
