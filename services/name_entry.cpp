@@ -19,11 +19,14 @@ std::string Trimmed(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 
-// The next key; the end of the entry, with the name typed so far, when the
-// program is asked to end.
+// The code of the next key, 0 for a key without a character: the scan codes
+// of the arrows, Home and the F-keys would read as letters and signs (Left
+// as K). The end of the entry, with the name typed so far, when the program
+// is asked to end.
 int NextKey(Machine& m, const std::string& typed) {
   try {
-    return m.PollKey().code;
+    const Keystroke k = m.PollKey();
+    return k.count == 1 ? k.code : 0;
   } catch (const ProgramExit& exit) {
     const std::string name = Trimmed(typed);
     throw NameEntryEnded{name.empty() ? kUnknown : name, exit};

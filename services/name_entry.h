@@ -1,6 +1,7 @@
 #pragma once
 // The name of a new highscore, typed in large letters in the CONGRATULATIONS
-// box: up to ten letters and blanks, lower case turned into upper case.
+// box: up to ten letters and blanks, lower case turned into upper case;
+// keys without a character (arrows, F-keys) type nothing.
 #include <string>
 
 #include "machine/machine.h"

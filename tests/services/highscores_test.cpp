@@ -154,6 +154,25 @@ TEST_F(HighscoresTest, EndingInTheNameEntrySavesTheScoreFirst) {
   }
 }
 
+// Keys without a character type nothing, though their scan codes are those
+// of letters (Left is 75, a K; F7 is 65, an A) or of signs: the arrows, the
+// keys above them (also the keypad's keys with NumLock off) and the F-keys.
+TEST_F(HighscoresTest, KeysWithoutACharacterTypeNothing) {
+  std::vector<int> keys = {scan::kUp,     scan::kDown,   scan::kLeft,   scan::kRight,
+                           scan::kHome,   scan::kEnd,    scan::kPageUp, scan::kPageDown,
+                           scan::kInsert, scan::kDelete, scan::kF11,    scan::kF12};
+  for (int f = 0; f < 10; ++f) keys.push_back(scan::kF1 + f);
+  int score = 500;
+  for (int key : keys) {
+    SCOPED_TRACE(key);
+    m().vars.Score = ++score;  // each a new best
+    Later(0.5).Char('a').Key(Keystroke::Extended(key)).Char('b').Char('\r').Wait(0.5).Char('x');
+    int again = -1;
+    s().ShowHighscores(0, 1, 1, 1, 1, again);
+    EXPECT_EQ(Place(BallFile(), 1).substr(7, 10), "AB        ");
+  }
+}
+
 TEST_F(HighscoresTest, ShortFileIsCompletedKeepingItsRecords) {
   // Three whole records and a fourth cut short.
   const std::string three = TenPlayers().substr(0, 81);
