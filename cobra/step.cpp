@@ -136,7 +136,8 @@ void PlayStepClick(Machine& m, const CobraGame& g) {
   }
   int& click = ProgramCounters(m).click;
   click = click >= 5 ? 1 : click + 1;
-  m.Tone(kClickHz[std::size_t(click)], click == 1 ? kFirstClickTicks : kClickTicks);
+  // The pass takes the click's time, as it takes Delay 1 with the clicks off.
+  m.PacedTone(kClickHz[std::size_t(click)], click == 1 ? kFirstClickTicks : kClickTicks);
 }
 
 CobraCounters& ProgramCounters(Machine& m) {

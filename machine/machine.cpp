@@ -151,13 +151,16 @@ void Machine::CalibrateSpeed() {
   TempoFactor = Speed / 5.0f;
 }
 
-void Machine::Delay(double n) {
-  const double limit = double(TempoFactor) / 3.0 * n;
-  if (!(limit >= 1.0)) return;  // the loop makes no pass
-  const double seconds = n * double(TempoFactor) / (60.0 * double(Speed));
+void Machine::AdvanceDeadline(double seconds) {
   const double now = platform_.Now();
   if (now - deadline_ > kMaxBehind) deadline_ = now;
   deadline_ += seconds;
+}
+
+void Machine::Delay(double n) {
+  const double limit = double(TempoFactor) / 3.0 * n;
+  if (!(limit >= 1.0)) return;  // the loop makes no pass
+  AdvanceDeadline(n * double(TempoFactor) / (60.0 * double(Speed)));
   WaitUntil(deadline_);
 }
 
@@ -167,6 +170,11 @@ void Machine::Tone(double hz, double ticks) {
   platform_.StartTone(hz, seconds);
   tone_end_ = platform_.Now() + seconds;
   waited_since_poll_ = true;
+}
+
+void Machine::PacedTone(double hz, double ticks) {
+  Tone(hz, ticks);
+  AdvanceDeadline(ticks / kTicksPerSecond);
 }
 
 }  // namespace keltar

@@ -52,6 +52,10 @@ class Machine {
   // A tone of hz for ticks / 18.2 seconds; waits for the previous tone to end
   // and returns while its own tone plays.
   void Tone(double hz, double ticks);
+  // A tone whose time is part of the pace, as a step click that a game's
+  // pass takes: like Tone, and the next Delay ends the tone's length later
+  // (the program draws on while it plays).
+  void PacedTone(double hz, double ticks);
 
   // Seeds the random numbers from the time of day.
   void SeedRandom() { rnd.Seed(platform_.TimeOfDay()); }
@@ -104,6 +108,9 @@ class Machine {
   // colour indices (it would look the same), or what the player sees.
   enum class Difference { kNone, kIndices, kVisible };
   Difference CompareShown() const;
+  // Moves the running deadline of the waits on by seconds (from now when it
+  // has fallen behind).
+  void AdvanceDeadline(double seconds);
 
   Platform& platform_;
   double deadline_ = -1e9;

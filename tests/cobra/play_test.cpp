@@ -106,26 +106,43 @@ TEST_F(PlayTest, TheSoundKeyTogglesOncePerPassAndTheSnakeWaitsInThatPass) {
   EXPECT_EQ(Head(), std::make_pair(start.first + 1, start.second));
 }
 
-TEST_F(PlayTest, StepClicksRiseThroughFivePitchesAndSilenceCostsADelay1) {
+// A pass costs Delay 20, and a pass in which the snake moves adds its click
+// (the first of five 0.06 clock ticks, the others 0.04), or with the clicks
+// off Delay 1: 69.08 ms and 70.00 ms a step on average at tempo 5. Passes
+// are timed from the end of one pass's waits to the end of the next one's.
+TEST_F(PlayTest, StepClicksRiseThroughFivePitchesAndEachStepTakesItsClick) {
+  constexpr double kTick = 1 / 18.2, kPass = 20.0 / 300;
   cobra::ProgramCounters(m()) = {};
   cobra::CobraGame g = StartOn(Box({"", "", "", "M"}));  // drawing the snake clicks once
   Press('2');
-  double pass_start = p_.Now();
-  for (int i = 0; i < 5; ++i) cobra::PlayPass(m(), s(), g);
+  cobra::PlayPass(m(), s(), g);
+  double pass_end = p_.Now();
+  std::vector<double> passes;
+  for (int i = 0; i < 5; ++i) {
+    cobra::PlayPass(m(), s(), g);
+    passes.push_back(p_.Now() - pass_end);
+    pass_end = p_.Now();
+  }
   std::vector<double> hz;
   for (const auto& t : p_.tones()) hz.push_back(t.hz);
-  EXPECT_EQ(hz, (std::vector<double>{600, 800, 1000, 1200, 1400, 600}));
-  EXPECT_NEAR(p_.tones()[0].seconds, 0.06 / 18.2, 1e-9);
-  EXPECT_NEAR(p_.tones()[1].seconds, 0.04 / 18.2, 1e-9);
-  // A moving pass takes Delay 20 (the click plays during the next wait) ...
-  EXPECT_NEAR((p_.Now() - pass_start) / 5, 20.0 / 300, 1e-6);
-  // ... and Delay 21 with the clicks off.
+  EXPECT_EQ(hz, (std::vector<double>{600, 800, 1000, 1200, 1400, 600, 800}));
+  EXPECT_NEAR(p_.tones()[0].seconds, 0.06 * kTick, 1e-9);
+  EXPECT_NEAR(p_.tones()[1].seconds, 0.04 * kTick, 1e-9);
+  // Each pass ends Delay 20 after the click of the pass before it.
+  const double clicks[] = {0.04, 0.04, 0.04, 0.04, 0.06};
+  for (int i = 0; i < 5; ++i) EXPECT_NEAR(passes[std::size_t(i)], kPass + clicks[i] * kTick, 1e-9);
+  // The "s" pass does not move: Delay 20 after the last click. Then, the
+  // clicks off, each step costs Delay 1 instead.
   Press('s');
   cobra::PlayPass(m(), s(), g);
-  pass_start = p_.Now();
-  for (int i = 0; i < 5; ++i) cobra::PlayPass(m(), s(), g);
-  EXPECT_NEAR((p_.Now() - pass_start) / 5, 21.0 / 300, 1e-6);
-  EXPECT_EQ(p_.tones().size(), 6u);
+  EXPECT_NEAR(p_.Now() - pass_end, kPass + 0.04 * kTick, 1e-9) << "the last click's time";
+  pass_end = p_.Now();
+  for (int i = 0; i < 5; ++i) {
+    cobra::PlayPass(m(), s(), g);
+    EXPECT_NEAR(p_.Now() - pass_end, 21.0 / 300, 1e-9) << i;
+    pass_end = p_.Now();
+  }
+  EXPECT_EQ(p_.tones().size(), 7u);
 }
 
 TEST_F(PlayTest, ATestPlayEndsAtTheFirstLostLifeOrCompletedRoundOrEsc) {

@@ -218,5 +218,26 @@ TEST_F(MachineTest, TonesFollowOneAnother) {
   EXPECT_NEAR(p_.tones()[2].seconds, 1 / 18.2, 1e-12);
 }
 
+// A tone plays during the wait after it; a paced tone (a step click) adds
+// its length to that wait, so a loop of clicks and waits takes both, even
+// with work between them.
+TEST_F(MachineTest, APacedToneAddsItsLengthToTheNextWait) {
+  for (const bool paced : {false, true}) {
+    p_.SleepUntil(p_.Now() + 1);
+    m_->Delay(20);  // the pace starts here
+    const double t0 = p_.Now();
+    for (int i = 0; i < 100; ++i) {
+      if (paced)
+        m_->PacedTone(1000, 0.04);
+      else
+        m_->Tone(1000, 0.04);
+      p_.SleepUntil(p_.Now() + 0.0001);  // drawing
+      m_->Delay(20);
+    }
+    EXPECT_NEAR(p_.Now() - t0, 100 * (20 / 300.0 + (paced ? 0.04 / 18.2 : 0)), 1e-9)
+        << (paced ? "paced" : "plain");
+  }
+}
+
 }  // namespace
 }  // namespace keltar
