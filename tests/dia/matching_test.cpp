@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dia/removal.h"
 #include "dia_fixture.h"
 
@@ -140,8 +142,14 @@ TEST_F(DiaClearingTest, TheScoreStaysInsideThePointsBox) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);
+    // The frame tiles, as the main menu leaves them in the store.
+    m().files.OpenDataFile(1, m().display);
+    m().display.CopyBlock(400, 24, 400, 780, 3, 24);
     Build(DiaMode::kMammut);
     const std::vector<int> before = frames();
+    ASSERT_GT(std::count_if(before.begin(), before.end(), [](int v) { return v != 0 && v != 8; }),
+              1000)
+        << "frames drawn";
     m().vars.Score = c.before;
     g().last_wave_points = 30;
     dia::AddPoints(m(), g());
