@@ -7,11 +7,11 @@
 # rounds with the step clicks off), breaks off with ESC and "N" and ends.
 # It reports the CPU share of one core over the minute of play, peak
 # resident memory, frames presented per second and the play loop's pace on
-# the real clock against its nominal Delay 20 per pass (Delay 21 per moving
-# pass with the clicks off). A screenshot from the middle of the play is
-# left in the run directory (its path is printed). Goals: at most 5 % of a
-# core, at most 35 MB, no more frames than the display refresh, pace within
-# 1 %.
+# the real clock against its nominal Delay 20 per pass, a moving pass adding
+# its step click (with the clicks off, Delay 1). A screenshot from the middle
+# of the play is left in the run directory (its path is printed). Goals: at
+# most 5 % of a core, at most 35 MB, no more frames than the display
+# refresh, pace within 1 %.
 #
 #   bench/cobra_play.sh [BENCH [trainer]]
 #

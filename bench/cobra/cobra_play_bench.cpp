@@ -8,10 +8,14 @@
 // It reports the processor time the program used during the minute (all
 // threads, as a share of one core), its peak resident memory, the frames
 // the back end presented per second, and the pace of the play loop on the
-// real clock against the nominal Delay 20 per pass (the step click sounds
-// during the next wait) and Delay 21 per moving pass with the clicks off
-// (from the first round that starts after half the minute, the clicks are
-// switched off with "s"; processor time is given for both halves).
+// real clock against its nominal: Delay 20 per pass, and a moving pass adds
+// its step click (0.06 clock ticks for the first of five, 0.04 for the
+// others; the lengths of the tones it played are taken) or, with the clicks
+// off, Delay 1. From the first round that starts after half the minute, the
+// clicks are switched off with "s"; processor time is given for both halves.
+// The click of one pass lengthens the wait of the next, so each pass from
+// one poll to the next is held against Delay 20 and the click of the pass
+// before it.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -102,7 +106,11 @@ class BenchPlatform : public keltar::Platform {
   double TimeOfDay() const override { return inner_.TimeOfDay(); }
   void SleepUntil(double t) override { inner_.SleepUntil(t); }
   void IdleUntil(double t) override { inner_.IdleUntil(t); }
-  void StartTone(double hz, double s) override { inner_.StartTone(hz, s); }
+  void StartTone(double hz, double s) override {
+    inner_.StartTone(hz, s);
+    clicks_since_poll_ += s;
+    last_click_ = s;
+  }
   void ClearTextScreen() override { inner_.ClearTextScreen(); }
   void WriteText(int row, int column, std::string_view t) override {
     inner_.WriteText(row, column, t);
@@ -164,6 +172,13 @@ class BenchPlatform : public keltar::Platform {
                    "pace, clicks %s: %d passes (%d moving) took %.4f s, nominal %.4f s: %+.3f %%\n",
                    off ? "off" : "on ", p.passes, p.moving, p.measured, p.nominal,
                    100 * (p.measured / p.nominal - 1));
+      // A moving pass, taking the passes that stand still at their nominal Delay 20.
+      if (p.moving > 0) {
+        const double still = (p.passes - p.moving) * kPass;
+        std::fprintf(out, "  a moving pass: %.2f ms, nominal %.2f ms (Delay 20 and %s)\n",
+                     1000 * (p.measured - still) / p.moving, 1000 * (p.nominal - still) / p.moving,
+                     off ? "Delay 1" : "its click");
+      }
     }
   }
 
@@ -217,6 +232,12 @@ class BenchPlatform : public keltar::Platform {
       return Ord('s');
     }
     const bool clicks_off = clicks_off_;
+    const double click_before = click_of_last_pass_;
+    // Before a round's first pass, the click of drawing the new snake counts;
+    // the last step's click of the round before went into its retraction.
+    click_of_last_pass_ =
+        last_pass_ >= 0 ? clicks_since_poll_ : (clicks_since_poll_ > 0 ? last_click_ : 0);
+    clicks_since_poll_ = 0;
     // The pass before this one lasted from last_ to now: count it when it
     // was a pass of the same round.
     if (last_pass_ >= 0) {
@@ -224,7 +245,7 @@ class BenchPlatform : public keltar::Platform {
       p.passes += 1;
       p.moving += last_moved_;
       p.measured += now - last_;
-      p.nominal += kPass + (clicks_off && last_moved_ ? kClickOffExtra : 0);
+      p.nominal += kPass + (clicks_off ? (last_moved_ ? kClickOffExtra : 0) : click_before);
     }
     ++passes_;
     last_ = now;
@@ -254,6 +275,7 @@ class BenchPlatform : public keltar::Platform {
   bool last_moved_ = false, clicks_off_ = false;
   double switch_at_ = -1, cpu_at_switch_ = 0;
   double last_ = 0;
+  double clicks_since_poll_ = 0, click_of_last_pass_ = 0, last_click_ = 0;
   double play_start_ = -1, play_end_ = -1, cpu_ = 0;
   int passes_ = 0, rounds_done_ = 0;
   std::vector<double> presents_;
