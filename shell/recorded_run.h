@@ -22,7 +22,7 @@ class Machine;
 
 // Raised with every deliberate change of a rule: recordings made under other
 // rules no longer replay the same, and are refused.
-inline constexpr int kRulesVersion = 1;
+inline constexpr int kRulesVersion = 2;
 
 using RecordingHeader = std::vector<std::pair<std::string, std::string>>;
 
