@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ball/panel.h"
 #include "ball/sound.h"
 #include "ball_fixture.h"
@@ -80,6 +82,74 @@ TEST_F(ClearingTest, ThreeInARowInTheEntryRowsNeverBurst) {
   EXPECT_EQ(Score(), 0);
 }
 
+TEST_F(ClearingTest, OnlyLinesWithACellBelowRowTwoBurst) {
+  // Each case: the top four rows before and after, and the points; row 5 and
+  // below are blocks, so nothing falls away.
+  struct Case {
+    const char* what;
+    Box before, after;
+    int points;
+  };
+  const std::vector<Case> cases = {
+      {"three side by side in row 2, on a shelf, stay",
+       {"....................", "222.................", "###.................",
+        "####################"},
+       {"....................", "222.................", "###.................",
+        "####################"},
+       0},
+      {"a column from row 3 up to row 1 bursts",
+       {"4...................", "4...................", "4...................",
+        "####################"},
+       {"....................", "....................", "....................",
+        "####################"},
+       10},
+      {"a diagonal from row 3 up to row 1 bursts",
+       {"..5.................", ".5#.................", "5##.................",
+        "####################"},
+       {"....................", "..#.................", ".##.................",
+        "####################"},
+       10},
+      {"three side by side in row 3 burst",
+       {"....................", "....................", "333.................",
+        "####################"},
+       {"....................", "....................", "....................",
+        "####################"},
+       10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m().vars.Score = 0;
+    Box box = c.before;
+    box.resize(ball::kRows, "####################");
+    Draw(box);
+    ClearLines(m(), g_);
+    Box top = Bottom(ball::kRows);
+    top.resize(c.after.size());
+    EXPECT_EQ(top, c.after);
+    EXPECT_EQ(Score(), c.points);
+  }
+}
+
+TEST_F(ClearingTest, AnExtraLifeShowsOnTheLivesFieldAtOnce) {
+  // Each source of points, 10 points short of the next life.
+  for (const bool sweep : {false, true}) {
+    SCOPED_TRACE(sweep ? "the sweep" : "a burst");
+    Box box(ball::kRows, "####################");
+    box[17] = sweep ? "..........##########" : "111#################";
+    Draw(box);
+    m().vars.Lives = 2;
+    ball::WriteLivesField(d(), 2);
+    g_.ExtraLifePoints = 4990;
+    if (sweep) {
+      SweepBoard(m(), g_, true);
+    } else {
+      ClearLines(m(), g_);
+    }
+    EXPECT_EQ(m().vars.Lives, 3);
+    EXPECT_TRUE(ShowsText(ball::kLivesField.x, ball::kLivesField.y, "3 "));
+  }
+}
+
 TEST_F(ClearingTest, GravityDropsBallsStraightDownOntoBlocksAndBalls) {
   Draw({"1.2.3...............", "....#...............", "..4.................",
         "...................."});
@@ -105,6 +175,71 @@ TEST_F(ClearingTest, ABallBesideABlockSlidesTheOtherWay) {
   Draw({"...1#...............", "...2................"});
   Settle(m(), g_);
   EXPECT_EQ(Bottom(2), (Box{"....#...............", "..12................"}));
+}
+
+TEST_F(ClearingTest, EveryBallThatSitsOnAnotherTurnsTheSidePreferenceOverForTheWholeRun) {
+  // Each case: the bottom rows before and after one Settle (EASY), from the
+  // preference given; both sides are open to every ball that can slide.
+  struct Case {
+    const char* what;
+    int preference;
+    Box before, after;
+    int preference_after;
+  };
+  const std::vector<Case> cases = {
+      {"from 0 the first ball goes right, the next one left",
+       0,
+       {"..1.....2...........", "..3.....4..........."},
+       {"....................", "..31...24..........."},
+       0},
+      {"from 1 the first ball goes left, the next one right",
+       1,
+       {"..1.....2...........", "..3.....4..........."},
+       {"....................", ".13.....42.........."},
+       1},
+      {"a ball that cannot slide turns it over too, in every pass",
+       0,
+       {"#1#..2..............", ".3...4.............."},
+       {"#1#.................", ".3..24.............."},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    session_.side_preference = std::int16_t(c.preference);
+    Draw(c.before);
+    Settle(m(), g_);
+    EXPECT_EQ(Bottom(2), c.after);
+    EXPECT_EQ(session_.side_preference, c.preference_after);
+  }
+  // It is kept from one Settle to the next: a lone ball goes right, the
+  // next lone ball left.
+  session_.side_preference = 0;
+  Draw({"....1...............", "....2..............."});
+  Settle(m(), g_);
+  Draw({"....1...............", "....2..............."});
+  Settle(m(), g_);
+  EXPECT_EQ(Bottom(2), (Box{"....................", "...12..............."}));
+}
+
+TEST_F(ClearingTest, ABombEmptiesTheSnakesCellsAndTheRestSlidesIntoTheGapsAndBursts) {
+  // The 1 above the 3 can only slide down to the left (preference 1 tries
+  // left first), where it makes a row of three 1s; the snake lies in row 10.
+  Draw({"....................", "...1................", "11.3................"});
+  g_.SnakeLength = 6;
+  for (int i = 1; i <= 6; ++i) {
+    const int c = 8 + std::min(i, 4);  // segments 4..6 on one cell, as at the entry
+    m().tables.segment_x[std::size_t(i)] = std::int16_t(ball::CellX(c));
+    m().tables.segment_y[std::size_t(i)] = std::int16_t(ball::CellY(10));
+    ball::DrawPiece(d(), ball::BallPiece(2, 1), ball::CellX(c), ball::CellY(10));
+  }
+  session_.side_preference = 1;
+  m().vars.Score = 0;
+  ball::Bomb(m(), g_);
+  EXPECT_EQ(Bottom(9),
+            (Box{"....................", "....................", "....................",
+                 "....................", "....................", "....................",
+                 "....................", "....................", "...3................"}));
+  EXPECT_EQ(Score(), 10);
 }
 
 TEST_F(ClearingTest, SuperSettlesOnePassWhileEasySettlesFully) {
