@@ -209,7 +209,9 @@ void SnakeExplosion(Machine& m, Services& s, BallGame& g) {
   for (int f = 1; f <= kExplosionFrames; ++f) {
     DrawAtSegments(m, length, ExplosionPiece(f));
     m.Delay(1);
-    if (g.BallSoundOn == 1) m.vars.SoundOn = 1;
+    // The blips follow the game's clicks: off means silent, even when the
+    // shared switch was left on by another game.
+    m.vars.SoundOn = std::int16_t(g.BallSoundOn == 1 ? 1 : 0);
     s.PlayEffect(effect::kFallingBlip);
   }
   m.Delay(kExplosionHold);

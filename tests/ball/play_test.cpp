@@ -238,5 +238,194 @@ TEST_F(PlayTest, ABombReplacesTheSnakeAndKeepsTheCountOfTheRound) {
   EXPECT_EQ(m().display.GetPaletteEntry(0), (Rgb6{0, 0, 0}));  // the flash is over
 }
 
+// Five free cells: the entry column down to row 3, and beside its foot a
+// cell with a free cell below it. A snake steered down comes to rest in row 3
+// and is the round's only snake.
+const Box kOneSnakeBox = [] {
+  Box box(ball::kRows, "####################");
+  box[0] = ".###################";
+  box[1] = ".###################";
+  box[2] = "..##################";
+  box[3] = "#.##################";
+  return box;
+}();
+
+// The entry cell has a free cell below it, in row 2, and nothing else: a
+// snake steered down comes to rest there, in row 2; the next one has nowhere
+// to go and costs a life. A snake not steered waits in the entry cell.
+const Box kRowTwoPocket =
+    Top({".#..................", ".#..................", "#..................."});
+
+TEST_F(PlayTest, TheRoundEndsBySettlingThePileAndThenSweepingItForPoints) {
+  // SUPER: no two neighbours of the snake match, so nothing bursts. At the
+  // end the ball in row 3 slides down beside the column into the free cell
+  // of row 4, and only the cell it left scores: 1 point. Sweeping first
+  // would score that cell and the one below it.
+  UseLevels({LevelRecord(kOneSnakeBox)});
+  m().vars.PlayMode = 2;
+  Press(0.05, kDown);
+  Play(true);
+  EXPECT_EQ(m().vars.Score, 1);
+  EXPECT_EQ(CellChar(2, 3), '.');
+  EXPECT_EQ(CellChar(2, 4), '.');
+}
+
+TEST_F(PlayTest, HalfTheBombsCarryOverIntoEveryNewStartOfARoundAndALostLifePlaysTheRoundAgain) {
+  // Round 1 (5 free cells): 2 bombs, one snake, 1 point. Round 2 (357 free
+  // cells) gives 5 new bombs at each start: 2 / 2 + 5 = 6; after a life lost
+  // 6 / 2 + 5 = 8; after another 8 / 2 + 5 = 9. Each life in round 2 is lost
+  // by steering the snake down.
+  UseLevels({LevelRecord(kOneSnakeBox), LevelRecord(kRowTwoPocket)});
+  m().vars.PlayMode = 2;
+  struct Look {
+    int bombs = -1, lives = -1, round = -1;
+    std::int32_t score = -2;
+    bool pocket_empty = false;
+  };
+  std::vector<Look> looks;
+  auto look = [&] {
+    Look l;
+    for (int n = 0; n <= 20 && l.bombs < 0; ++n)
+      if (ShowsText(ball::kBombsField.x, ball::kBombsField.y,
+                    std::to_string(n) + (n < 10 ? " " : "")))
+        l.bombs = n;
+    l.lives = m_->vars.Lives;
+    l.round = m_->vars.RoundNumber;
+    l.score = m_->vars.Score;
+    l.pocket_empty = CellChar(1, 2) == '.';
+    looks.push_back(l);
+  };
+  Press(0.05, kDown);  // round 1: the snake comes to rest in row 3
+  At(1.5, look);
+  Press(1.6, kDown);  // round 2: a life
+  At(4.0, look);
+  Press(4.1, kDown);  // and another
+  At(6.5, look);
+  Press(6.6, kEsc);
+  Press(7.0, Char('n'));
+  Play(false);
+  ASSERT_EQ(looks.size(), 3u);
+  const int bombs[] = {6, 8, 9}, lives[] = {3, 2, 1};
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(looks[i].bombs, bombs[i]);
+    EXPECT_EQ(looks[i].lives, lives[i]);
+    EXPECT_EQ(looks[i].round, 2);
+    EXPECT_EQ(looks[i].score, 1);  // a lost life scores nothing
+    EXPECT_TRUE(looks[i].pocket_empty) << "the round is drawn again from its layout";
+  }
+}
+
+TEST_F(PlayTest, ASnakeComingToRestInRowTwoBringsTheNextSnakeAndCostsNoLife) {
+  // Row 1 is free, row 2 only in the last column. The first snake runs to
+  // the end of row 1 and, steered down, comes to rest below it in row 2; the
+  // next one runs along row 1 towards the first one's balls.
+  Box box(ball::kRows, "####################");
+  box[0] = "....................";
+  box[1] = "###################.";
+  UseLevels({LevelRecord(box)});
+  m().vars.PlayMode = 2;
+  Press(0.1, kDown);
+  int lives = 0, head_x = 0, head_y = 0;
+  bool rested = false, snakes_field = false;
+  // The first snake comes to rest after 20 steps (1.33 s); at 2 s the next
+  // one is on its way.
+  At(2.0, [&] {
+    lives = m_->vars.Lives;
+    head_x = HeadX();
+    head_y = HeadY();
+    rested = CellChar(20, 2) != '.';
+    // 21 free cells: snakes of 6, SnakesLeft 5, so 4 snakes; 2 after the second.
+    snakes_field = ShowsText(ball::kSnakesField.x, ball::kSnakesField.y, "2 ");
+  });
+  Press(2.05, kEsc);
+  Press(2.3, Char('n'));
+  Play(false);
+  EXPECT_EQ(lives, 3);
+  EXPECT_TRUE(rested);
+  EXPECT_EQ(head_y, CellY(1));
+  EXPECT_GT(head_x, CellX(3));
+  EXPECT_TRUE(snakes_field);
+}
+
+TEST_F(PlayTest, TheSKeyTakesNoPassOfTheSnake) {
+  // The snake runs right along the top row of an empty box; at the same
+  // moment the keys are typed, and down turns it where it is then. The s
+  // keys before down must not carry it further.
+  UseLevels({LevelRecord({})});
+  const std::vector<std::vector<Keystroke>> cases = {
+      {kDown}, {Char('s'), Char('s'), kDown}, {Char('s'), Char('s'), Char('s'), Char('s'), kDown}};
+  std::vector<int> columns;
+  for (const auto& keys : cases) {
+    const double t0 = platform_.Now();
+    for (const Keystroke& k : keys) Press(t0 + 0.3, k);
+    int x = 0;
+    At(t0 + 1.0, [&] { x = HeadX(); });
+    Press(t0 + 1.1, kEsc);
+    Play(true);
+    columns.push_back(ball::ColumnOf(x));
+  }
+  EXPECT_GT(columns[0], 2);
+  EXPECT_EQ(columns[1], columns[0]);
+  EXPECT_EQ(columns[2], columns[0]);
+}
+
+TEST_F(PlayTest, TheSnakeExplosionSoundsOnlyWhileTheClicksAreOn) {
+  // The first snake is steered into the pocket; the second has nowhere to
+  // go and explodes. The clicks are switched off (s) or left on; another
+  // game may have left the shared sound switch on.
+  struct Case {
+    const char* what;
+    bool clicks_on;
+    int sound_on_before;
+    std::size_t blips;
+  };
+  const Case cases[] = {
+      {"clicks on: 13 blips growing, 12 shrinking", true, 0, 25},
+      {"clicks off", false, 0, 0},
+      {"clicks off, the shared switch left on by another game", false, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UseLevels({LevelRecord(kRowTwoPocket)});
+    m().vars.SoundOn = std::int16_t(c.sound_on_before);
+    const double t0 = platform_.Now();
+    if (!c.clicks_on) Press(t0 + 0.1, Char('s'));
+    Press(t0 + 0.2, kDown);
+    std::size_t tones_before = 0;
+    At(t0 + 0.15, [&] { tones_before = platform_.tones().size(); });
+    Play(true);
+    // The falling blips: 0.03 ticks at 390 Hz and below (the clicks of
+    // the snake are not among them).
+    std::size_t blips = 0;
+    for (std::size_t i = tones_before; i < platform_.tones().size(); ++i) {
+      const auto& t = platform_.tones()[i];
+      if (t.hz <= 390 && std::abs(t.seconds - 0.03 / 18.2) < 1e-9) ++blips;
+    }
+    EXPECT_EQ(blips, c.blips);
+    EXPECT_EQ(m().vars.SoundOn, 0);
+  }
+}
+
+TEST_F(PlayTest, KeysTypedBeforeASnakeComesInAreDropped) {
+  // Down while the second snake explodes: the round starts again, and the
+  // new snake waits in the entry cell instead of taking that key.
+  UseLevels({LevelRecord(kRowTwoPocket)});
+  Press(0.05, kDown);
+  Press(0.3, kDown);
+  int lives = 0, head_x = 0, head_y = 0;
+  At(2.5, [&] {
+    lives = m_->vars.Lives;
+    head_x = HeadX();
+    head_y = HeadY();
+  });
+  Press(2.6, kEsc);
+  Press(3.0, Char('n'));
+  Play(false);
+  EXPECT_EQ(lives, 2);
+  EXPECT_EQ(head_x, CellX(1));
+  EXPECT_EQ(head_y, CellY(1));
+}
+
 }  // namespace
 }  // namespace keltar::testing
