@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "ball_lines.h"
 #include "machine/machine.h"
 #include "platform/headless_platform.h"
 #include "platform/keystroke.h"
@@ -309,6 +310,7 @@ class SoakPlatform : public HeadlessPlatform {
 
   std::optional<Keystroke> PollKeystroke() override {
     CloseWhenDue();
+    if (m_ != nullptr && game == 1) WatchBallLines();
     if (m_ != nullptr && Now() >= next_key_) Press();
     return HeadlessPlatform::PollKeystroke();
   }
@@ -334,6 +336,13 @@ class SoakPlatform : public HeadlessPlatform {
     if (Now() < close_at_ || result_.window_closed) return;
     result_.window_closed = true;
     throw ProgramExit{0};
+  }
+
+  void WatchBallLines() {
+    bool checked = false;
+    const std::string left = ball_lines_.Look(*m_, checked);
+    if (checked) result_.reached.insert("ball.box-checked-for-lines");
+    if (!left.empty()) Fail(left);
   }
 
   void Press() {
@@ -385,6 +394,7 @@ class SoakPlatform : public HeadlessPlatform {
   }
 
   Player player_;
+  BallLineWatch ball_lines_;
   SessionResult& result_;
   const Font& font_;
   bool trace_;
