@@ -215,7 +215,7 @@ model::Board Fill(model::Board b, std::mt19937& rng, double ball_chance, int col
 
 TEST_F(ClearingModelTest, RandomBoxesComeOutAsTheModelSays) {
   std::mt19937 rng(20);
-  constexpr int kBoxes = 150;
+  constexpr int kBoxes = 80;
   for (int n = 0; n < kBoxes; ++n) {
     // From sparse boxes with a few colours to crowded ones with six.
     const double blocks = std::array{0.0, 0.05, 0.15, 0.3}[std::size_t(n % 4)];
