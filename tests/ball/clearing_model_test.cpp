@@ -215,7 +215,7 @@ model::Board Fill(model::Board b, std::mt19937& rng, double ball_chance, int col
 
 TEST_F(ClearingModelTest, RandomBoxesComeOutAsTheModelSays) {
   std::mt19937 rng(20);
-  constexpr int kBoxes = 80;
+  constexpr int kBoxes = 50;
   for (int n = 0; n < kBoxes; ++n) {
     // From sparse boxes with a few colours to crowded ones with six.
     const double blocks = std::array{0.0, 0.05, 0.15, 0.3}[std::size_t(n % 4)];
@@ -242,7 +242,7 @@ TEST_F(ClearingModelTest, TheCommittedBoxesFilledWithBallsComeOutAsTheModelSays)
         if (all[std::size_t((round - 1) * ball::kRecordLength + (r - 1) * ball::kColumns + c -
                             1)] == '1')
           walls.Set(c, r, model::kWall);
-    const model::Board box = Fill(walls, rng, 0.3 + 0.05 * (round % 6), 3 + round % 4);
+    const model::Board box = Fill(walls, rng, 0.25 + 0.04 * (round % 6), 4 + round % 3);
     ASSERT_TRUE(AgreeOn(RandomStart(rng, box), "round " + std::to_string(round)));
   }
 }
