@@ -167,8 +167,19 @@ class ClearingModelTest : public BallBoardTest {
   }
 
   // Every rule on one box; false (with the report) on the first difference.
-  ::testing::AssertionResult AgreeOn(const Start& s, const std::string& box_name) {
+  // The line scan and a landing take the box as it is; the rules that work
+  // on a pile at rest take it as a landing leaves it (dropped, no line left).
+  ::testing::AssertionResult AgreeOn(const Start& loose, const std::string& box_name) {
+    Start at_rest = loose;
+    {
+      model::Game g;
+      g.board = loose.board;
+      model::Drop(g);
+      model::Burst(g);
+      at_rest.board = g.board;
+    }
     for (Rule rule : kRules) {
+      const Start& s = rule == Rule::kLanding || rule == Rule::kLinesOnly ? loose : at_rest;
       const Result game = Game(rule, s), expected = Model(rule, s);
       if (game == expected) continue;
       return ::testing::AssertionFailure()
