@@ -33,6 +33,8 @@ trap cleanup EXIT
 "$xtools/xplay" start "$display" "$run" -- "$bench" ${2:-} >/dev/null
 pid=$(awk '$1=="app"{print $2}' "$run/.xplay.pids")
 xvfb=$(awk '$1=="xvfb"{print $2}' "$run/.xplay.pids" || true)
+# xplay names no X server of its own when one was already running there.
+[ -n "$xvfb" ] || xvfb=$(pgrep -f "Xvfb :$display( |$)" | head -1 || true)
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 x0=$([ -n "$xvfb" ] && ticks "$xvfb" || echo 0)
 w0=$(date +%s.%N)

@@ -5,11 +5,12 @@
 // error:
 //
 //   refresh HZ                 the display refresh the window presents at
-//   second T PRESENTS PLAYING CPU
+//   second T PRESENTS PLAYING CPU WAKEUPS MAIN_WAKEUPS
 //                              every second of the run: the frames shown in
-//                              it, 1 while the game's screen is up, and the
+//                              it, 1 while the game's screen is up, the
 //                              processor time the process has used so far
-//                              (nanoseconds, all threads)
+//                              (nanoseconds, all threads) and its wake-ups
+//                              so far (all threads, and the main thread)
 //
 // and lets a game's benchmark look at the machine at every keyboard poll and
 // every wait (Follow), so that what it times is seen within one pass of the
@@ -23,6 +24,7 @@
 #include <string_view>
 
 #include "bench/bench_font.h"
+#include "bench/wakeups.h"
 #include "machine/machine.h"
 #include "platform/console_font.h"
 #include "platform/sdl_platform.h"
@@ -92,8 +94,9 @@ class ObservedPlatform : public Platform {
   void Tick() {
     const double now = sdl_.Now();
     if (second_start_ < 0 || now - second_start_ < 1.0) return;
-    std::fprintf(stderr, "second %.3f %d %d %.0f\n", now, presents_,
-                 m_ != nullptr && Playing(*m_) ? 1 : 0, CpuNanoseconds());
+    const Wakeups w = CountWakeups();
+    std::fprintf(stderr, "second %.3f %d %d %.0f %ld %ld\n", now, presents_,
+                 m_ != nullptr && Playing(*m_) ? 1 : 0, CpuNanoseconds(), w.process, w.thread);
     presents_ = 0;
     second_start_ += 1.0;
     if (now - second_start_ > 1.0) second_start_ = now;

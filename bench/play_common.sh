@@ -90,6 +90,8 @@ play_report() {
 /^refresh/ { refresh = $2 }
 /^second/ && $2 > from + 0.5 && n < int(w1 - w0) {
   n++; fps += $3; if ($3 > most) most = $3; playing += $4
+  # Wake-ups over the same seconds: all threads, and the main thread.
+  if (NF >= 7) { if (wt0 == "") { wt0 = $2; wa0 = $6; wm0 = $7 } wt1 = $2; wa1 = $6; wm1 = $7 }
   # The processor time of each second, from the counter at its end.
   if (prev_t != "") { ++k; frames[k] = $3; share[k] = ($5 - prev_ns) / ($2 - prev_t) / 1e7 }
 }
@@ -99,13 +101,20 @@ END {
   printf "play for %.1f s (%d of %d seconds on the %s screen): CPU %.2f %% of one core (goal 5 %%) %s\n",
     w1 - w0, playing, n, label, cpu, cpu <= 5 ? "OK" : "OVER"
   if (x1 > 0) printf "X server beside it: %.2f %% of one core\n", (x1 - x0) / (w1 - w0) / 1e7
-  # The bursts: the five seconds with the most frames shown.
+  if (wt1 > wt0) {
+    d = wt1 - wt0
+    printf "wake-ups: %.1f a second in all, %.1f on the main thread, %.1f on the others (the speaker thread)\n",
+      (wa1 - wa0) / d, (wm1 - wm0) / d, ((wa1 - wa0) - (wm1 - wm0)) / d
+  }
+  # The bursts: the five seconds with the most frames shown; among seconds
+  # with as many frames (every second of a game that moves at each refresh),
+  # those that cost the most.
   for (i = 1; i <= k; i++) for (j = i + 1; j <= k; j++)
-    if (frames[j] > frames[i]) { f = frames[i]; frames[i] = frames[j]; frames[j] = f; s = share[i]; share[i] = share[j]; share[j] = s }
+    if (frames[j] > frames[i] || (frames[j] == frames[i] && share[j] > share[i])) { f = frames[i]; frames[i] = frames[j]; frames[j] = f; s = share[i]; share[i] = share[j]; share[j] = s }
   top = k < 5 ? k : 5
   if (top > 0) {
     for (i = 1; i <= top; i++) { bf += frames[i]; bs += share[i]; if (share[i] > bmax) bmax = share[i] }
-    printf "bursts (the %d seconds with the most frames, %.1f frames each): CPU %.2f %% of one core on average, %.2f %% at most\n",
+    printf "bursts (the %d seconds with the most frames, the busiest first, %.1f frames each): CPU %.2f %% of one core on average, %.2f %% at most\n",
       top, bf / top, bs / top, bmax
   }
   printf "peak resident memory VmHWM %.1f MB (goal 35 MB) %s; VmRSS at the end %.1f MB\n",

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/bench_font.h"
+#include "bench/wakeups.h"
 #include "platform/sdl_platform.h"
 #include "shell/startup.h"
 #include "tools/datagen/cobra_rules.h"
@@ -152,6 +153,12 @@ class BenchPlatform : public keltar::Platform {
       std::fprintf(out, "  clicks on for %.1f s: %.2f %%; clicks off for %.1f s: %.2f %%\n", on,
                    100 * cpu_at_switch_ / on, off, 100 * (cpu_ - cpu_at_switch_) / off);
     }
+    const long all = wakeups_end_.process - wakeups_start_.process;
+    const long main = wakeups_end_.thread - wakeups_start_.thread;
+    std::fprintf(out,
+                 "wake-ups: %.1f a second in all, %.1f on the main thread, %.1f on the others "
+                 "(the speaker's)\n",
+                 double(all) / seconds, double(main) / seconds, double(all - main) / seconds);
     std::fprintf(out, "peak resident memory: %.1f MB (VmHWM)\n", double(PeakRssKb()) / 1024);
     // The most frames shown within any one second, and the shortest gap.
     std::size_t most = 0;
@@ -212,10 +219,12 @@ class BenchPlatform : public keltar::Platform {
     if (play_start_ < 0) {
       play_start_ = now;
       cpu_ = CpuSeconds();
+      wakeups_start_ = keltar::bench::CountWakeups();
     }
     if (now - play_start_ >= kPlaySeconds || round_ >= rounds_.size()) {
       play_end_ = now;
       cpu_ = CpuSeconds() - cpu_;
+      wakeups_end_ = keltar::bench::CountWakeups();
       phase_ = Phase::kEnd;
       t0_ = now;
       return Ord(27);
@@ -277,6 +286,7 @@ class BenchPlatform : public keltar::Platform {
   double last_ = 0;
   double clicks_since_poll_ = 0, click_of_last_pass_ = 0, last_click_ = 0;
   double play_start_ = -1, play_end_ = -1, cpu_ = 0;
+  keltar::bench::Wakeups wakeups_start_, wakeups_end_;
   int passes_ = 0, rounds_done_ = 0;
   std::vector<double> presents_;
   Pace pace_[2];
