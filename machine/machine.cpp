@@ -9,6 +9,10 @@ namespace {
 // nominal pace; after falling further behind than this, the pace restarts.
 constexpr double kMaxBehind = 0.005;
 constexpr double kTicksPerSecond = 18.2;
+// A frame whose refresh comes within this time of a wait's end is shown at
+// the end; one whose refresh comes within kShowLate after it, then.
+constexpr double kShowAtEnd = 0.0175;
+constexpr double kShowLate = 0.002;
 }  // namespace
 
 Machine::Machine(Platform& platform, const Font& font, std::filesystem::path directory)
@@ -70,14 +74,23 @@ void Machine::ShowAndHold() {
 void Machine::WaitUntil(double t) {
   ShowScreen();
   if (display.Changed()) {
-    // Shown too recently: show it again within this wait if it lasts long enough.
+    // Shown too recently: show it within this wait if it lasts long enough.
+    // Near the wait's end it is shown at the end, before the caller draws
+    // on: one wake-up instead of two, and a game that waits one refresh per
+    // step then shows each step as its wait ends.
     const double when = platform_.Now() + platform_.PresentWaitSeconds();
-    if (when < t) {
+    if (when < t - kShowAtEnd) {
       platform_.SleepUntil(when);
       ShowScreen();
     }
   }
   platform_.SleepUntil(t);
+  if (display.Changed()) {
+    // Its refresh a moment after the wait: shown then rather than drawn over.
+    const double wait = platform_.PresentWaitSeconds();
+    if (wait > 0 && wait <= kShowLate) platform_.SleepUntil(platform_.Now() + wait);
+    ShowScreen();
+  }
   waited_since_poll_ = true;
 }
 

@@ -399,6 +399,11 @@ constexpr long kSendWithRequest = 256 * 1024;
 // refresh. The next frame waits the longer, so on average frames still come
 // at most once per refresh.
 constexpr double kKeyFrameEarly = 0.001;
+// Any frame may come this much before its refresh, and the next one keeps to
+// the refresh after: a wait that ends a little before a refresh (its
+// wake-up is late by a different amount each time) shows its frame at
+// once instead of sleeping again for the rest.
+constexpr double kFrameEarly = 0.0005;
 
 }  // namespace
 
@@ -557,7 +562,7 @@ double SdlPlatform::PresentWaitSeconds() const {
 }
 
 double SdlPlatform::FrameDue() const {
-  return answering_key_ ? next_present_ - kKeyFrameEarly : next_present_;
+  return next_present_ - (answering_key_ ? kKeyFrameEarly : kFrameEarly);
 }
 
 void SdlPlatform::SetPresentInterval(double seconds) {

@@ -339,7 +339,8 @@ TEST_F(SdlWindow, PresentsAtMostOncePerInterval) {
 
 // A key that comes just after a frame was shown is answered within one
 // refresh: the frame after a keystroke was taken may come a millisecond
-// early, and the frame after that waits the millisecond longer.
+// early (any other half a millisecond), and the frame after that waits the
+// millisecond longer.
 TEST_F(SdlWindow, TheFrameAnsweringAKeyMayComeAMillisecondEarly) {
   platform_.SetPresentInterval(0.3);
   const FrameView frame{pixels_.data(), &kStandard};
@@ -361,16 +362,17 @@ TEST_F(SdlWindow, TheFrameAnsweringAKeyMayComeAMillisecondEarly) {
   ASSERT_EQ(SDL_PushEvent(&e), 1);
   ASSERT_TRUE(platform_.PollKeystroke().has_value());
   const double answering = due();
-  EXPECT_NEAR(plain - answering, 0.001, 0.0002);
+  EXPECT_NEAR(plain - answering, 0.0005, 0.0002);
   EXPECT_FALSE(platform_.Present(frame));
   platform_.SleepUntil(answering);
   const double before = platform_.Now();
   ASSERT_TRUE(platform_.Present(frame));
   const double after = platform_.Now();
   // Shown within the borrowed millisecond, the next frame keeps to the
-  // refresh after; shown later than that, the interval counts from it.
+  // refresh after; shown later than that, the interval counts from it (and
+  // that frame too may come half a millisecond early).
   const double next = due();
-  EXPECT_GE(next, std::max(before, plain) + 0.3 - 0.0002);
+  EXPECT_GE(next, std::max(before, plain) + 0.3 - 0.0005 - 0.0002);
   EXPECT_LE(next, std::max(after, plain) + 0.3 + 0.0002);
 }
 
