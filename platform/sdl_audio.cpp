@@ -56,6 +56,7 @@ void ToneMixer::Render(double now, float* out, int n) {
 bool SdlSpeaker::Open() {
   if (device_ != 0) return true;
   if (failed_) return false;
+  FinishClosing();
   if (!tried_) {
     tried_ = true;
     subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -78,19 +79,27 @@ bool SdlSpeaker::Open() {
     return false;
   }
   mixer_ = std::make_unique<ToneMixer>(have.freq, have.samples);
-  last_play_ = MonotonicSeconds();
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
 void SdlSpeaker::CloseDevice() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (device_ == 0) return;
+  FinishClosing();
+  // The callback reads the mixer until the device's thread has ended; it is
+  // replaced only once the closing is finished.
+  closing_ = std::thread([device = device_] { SDL_CloseAudioDevice(device); });
   device_ = 0;
-  mixer_.reset();
+}
+
+void SdlSpeaker::FinishClosing() {
+  if (closing_.joinable()) closing_.join();
 }
 
 void SdlSpeaker::Close() {
   CloseDevice();
+  FinishClosing();
+  mixer_.reset();
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
   tried_ = false;
@@ -99,13 +108,14 @@ void SdlSpeaker::Close() {
 void SdlSpeaker::Play(double hz, double seconds) {
   if (!Open()) return;
   SDL_LockAudioDevice(device_);
-  last_play_ = MonotonicSeconds();
-  mixer_->Schedule(last_play_, hz, seconds);
+  const double now = MonotonicSeconds();
+  mixer_->Schedule(now, hz, seconds);
   SDL_UnlockAudioDevice(device_);
+  sound_until_ = std::max(sound_until_, now) + std::max(seconds, 0.0);
 }
 
 void SdlSpeaker::CloseIfIdle(double now) {
-  if (device_ == 0 || now - last_play_ < kIdleSeconds) return;
+  if (device_ == 0 || now - sound_until_ < kIdleSeconds) return;
   SDL_LockAudioDevice(device_);
   const bool idle = mixer_->Idle();
   SDL_UnlockAudioDevice(device_);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace keltar {
 
@@ -81,19 +82,24 @@ class SdlSpeaker {
   // Starts a tone now (opening the device first if it is not open).
   void Play(double hz, double seconds);
   // The device's thread wakes a few hundred times a second even when it only
-  // plays silence; after a while without tones the device is closed, and the
-  // next tone opens it again.
+  // plays silence (SDL keeps feeding a paused device too); once the last
+  // tone has ended and a short silence followed, the device is closed, and
+  // the next tone opens it again. Closing waits for the device's thread,
+  // up to a block of the device, so it happens on a thread of its own.
   void CloseIfIdle(double now);
-  static constexpr double kIdleSeconds = 3.0;
+  static constexpr double kIdleSeconds = 0.25;
 
  private:
   static void Callback(void* self, Uint8* stream, int len);
 
   void CloseDevice();
+  // Waits until a device being closed is closed.
+  void FinishClosing();
 
   bool tried_ = false;
-  bool failed_ = false;  // no device could be opened: the game runs silent
-  double last_play_ = 0;
+  bool failed_ = false;     // no device could be opened: the game runs silent
+  double sound_until_ = 0;  // the end of the last tone asked for
+  std::thread closing_;
   bool subsystem_ = false;
   SDL_AudioDeviceID device_ = 0;
   std::unique_ptr<ToneMixer> mixer_;
