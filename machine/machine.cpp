@@ -10,9 +10,8 @@ namespace {
 constexpr double kMaxBehind = 0.005;
 constexpr double kTicksPerSecond = 18.2;
 // A frame whose refresh comes within this time of a wait's end is shown at
-// the end; one whose refresh comes within kShowLate after it, then.
+// the end.
 constexpr double kShowAtEnd = 0.0175;
-constexpr double kShowLate = 0.002;
 }  // namespace
 
 Machine::Machine(Platform& platform, const Font& font, std::filesystem::path directory)
@@ -85,12 +84,7 @@ void Machine::WaitUntil(double t) {
     }
   }
   platform_.SleepUntil(t);
-  if (display.Changed()) {
-    // Its refresh a moment after the wait: shown then rather than drawn over.
-    const double wait = platform_.PresentWaitSeconds();
-    if (wait > 0 && wait <= kShowLate) platform_.SleepUntil(platform_.Now() + wait);
-    ShowScreen();
-  }
+  ShowScreen();
   waited_since_poll_ = true;
 }
 

@@ -404,6 +404,10 @@ constexpr double kKeyFrameEarly = 0.001;
 // wake-up is late by a different amount each time) shows its frame at
 // once instead of sleeping again for the rest.
 constexpr double kFrameEarly = 0.0005;
+// A frame shown up to this much after its refresh keeps the refresh grid
+// too, so that the lateness of wake-ups does not push the grid later and
+// later past the ends of the waits it was in step with.
+constexpr double kFrameLate = 0.002;
 
 }  // namespace
 
@@ -528,8 +532,9 @@ bool SdlPlatform::Present(const FrameView& frame) {
   const double now = Now();
   if (now < FrameDue()) return false;
   // Frames keep to their refreshes: one that came early (answering a key)
-  // takes the time it borrowed from the next one.
-  next_present_ = std::max(now, next_present_) + interval_;
+  // takes the time it borrowed from the next one, one a little late gives
+  // the time back; after a longer pause the refreshes count from now.
+  next_present_ = (now - next_present_ <= kFrameLate ? next_present_ : now) + interval_;
   answering_key_ = false;
   // Only what changed since the last frame shown is converted, drawn and
   // sent: a cell of a game, the rows that show a palette entry that drifts.

@@ -368,12 +368,17 @@ TEST_F(SdlWindow, TheFrameAnsweringAKeyMayComeAMillisecondEarly) {
   const double before = platform_.Now();
   ASSERT_TRUE(platform_.Present(frame));
   const double after = platform_.Now();
-  // Shown within the borrowed millisecond, the next frame keeps to the
-  // refresh after; shown later than that, the interval counts from it (and
-  // that frame too may come half a millisecond early).
+  // Shown within the borrowed millisecond (or up to 2 ms after the refresh),
+  // the next frame keeps to the refresh after; shown later than that, the
+  // interval counts from it (and that frame too may come half a millisecond
+  // early).
   const double next = due();
-  EXPECT_GE(next, std::max(before, plain) + 0.3 - 0.0005 - 0.0002);
-  EXPECT_LE(next, std::max(after, plain) + 0.3 + 0.0002);
+  if (before <= plain + 0.0005 + 0.002) {
+    EXPECT_NEAR(next, plain + 0.3, 0.0002);
+  } else {
+    EXPECT_GE(next, before + 0.3 - 0.0005 - 0.0002);
+    EXPECT_LE(next, after + 0.3 - 0.0005 + 0.0002);
+  }
 }
 
 TEST_F(SdlWindow, KeysArriveInOrderAndAltEnterTogglesFullScreen) {
