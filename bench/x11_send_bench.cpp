@@ -6,20 +6,28 @@
 //   render 1x  the part sent at 1x into a picture-sized pixmap on the server
 //              (XPutImage of a quarter of the bytes), which the server
 //              scales into the window (XRender, nearest pixels)
+//   shm 2x     the 2x part from shared memory, waiting for the server to
+//              have taken it (XShmPutImage and XSync: what SDL does)
 //
-// for one 24 x 24 cell, a row of text (640 x 16) and a quarter of the
-// screen (320 x 240) changed per frame, one flush per frame as the back end
+// for one 24 x 24 cell, a row of text (640 x 16), a strip of the Ball box
+// (456 x 48: a snake's head and tail in one row), a column of half the
+// screen's height (120 x 240) and a quarter of the screen (320 x 240)
+// changed per frame, one flush per frame as the back end
 // does. Prints the processor time per frame of this program and of the X
 // server (from /proc/PID/schedstat of the server's pid, the first argument).
 // bench/x11_send.sh starts it under an Xvfb of its own.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrender.h>
+#include <sys/ipc.h>
 #include <sys/resource.h>
+#include <sys/shm.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
@@ -105,14 +113,28 @@ int main(int argc, char** argv) {
   XRenderSetPictureTransform(d, src, &t);
   XRenderSetPictureFilter(d, src, FilterNearest, nullptr, 0);
   XPutImage(d, pm, gc, im1, 0, 0, 0, 0, kW, kH);
+  // The 2x picture in shared memory.
+  XShmSegmentInfo shm{};
+  XImage* ims = XShmCreateImage(d, visual, unsigned(depth), ZPixmap, nullptr, &shm,
+                                unsigned(kW * kScale), unsigned(kH * kScale));
+  shm.shmid = shmget(IPC_PRIVATE, std::size_t(ims->bytes_per_line) * ims->height, IPC_CREAT | 0600);
+  shm.shmaddr = ims->data = static_cast<char*>(shmat(shm.shmid, nullptr, 0));
+  shm.readOnly = False;
+  XShmAttach(d, &shm);
   XSync(d, False);
+  shmctl(shm.shmid, IPC_RMID, nullptr);
+  std::memcpy(ims->data, two.data(), two.size() * 4);
 
-  const Part parts[] = {
-      {"cell 24 x 24", 24, 24}, {"text row 640 x 16", 640, 16}, {"quarter 320 x 240", 320, 240}};
+  const Part parts[] = {{"cell 24 x 24", 24, 24},
+                        {"text row 640 x 16", 640, 16},
+                        {"strip 456 x 48", 456, 48},
+                        {"column 120 x 240", 120, 240},
+                        {"quarter 320 x 240", 320, 240}};
+  const char* ways[] = {"put 2x", "render 1x", "shm 2x"};
   std::printf("%-20s %-10s %12s %12s %12s\n", "part (1x)", "way", "program us", "server us",
               "together us");
   for (const Part& part : parts) {
-    for (int way = 0; way < 2; ++way) {
+    for (int way = 0; way < 3; ++way) {
       XSync(d, False);
       const double p0 = ProcessSeconds(), s0 = ServerSeconds(server);
       for (int f = 0; f < kFrames; ++f) {
@@ -121,6 +143,10 @@ int main(int argc, char** argv) {
         if (way == 0) {
           XPutImage(d, win, gc, im2, x * kScale, y * kScale, x * kScale, y * kScale,
                     unsigned(part.w * kScale), unsigned(part.h * kScale));
+        } else if (way == 2) {
+          XShmPutImage(d, win, gc, ims, x * kScale, y * kScale, x * kScale, y * kScale,
+                       unsigned(part.w * kScale), unsigned(part.h * kScale), False);
+          XSync(d, False);
         } else {
           XPutImage(d, pm, gc, im1, x, y, x, y, unsigned(part.w), unsigned(part.h));
           XRenderComposite(d, PictOpSrc, src, None, dst, x * kScale, y * kScale, 0, 0, x * kScale,
@@ -131,10 +157,12 @@ int main(int argc, char** argv) {
       XSync(d, False);
       const double p = (ProcessSeconds() - p0) / kFrames * 1e6;
       const double s = (ServerSeconds(server) - s0) / kFrames * 1e6;
-      std::printf("%-20s %-10s %12.1f %12.1f %12.1f\n", part.name,
-                  way == 0 ? "put 2x" : "render 1x", p, s, p + s);
+      std::printf("%-20s %-10s %12.1f %12.1f %12.1f\n", part.name, ways[way], p, s, p + s);
     }
   }
+  XShmDetach(d, &shm);
+  XDestroyImage(ims);
+  shmdt(shm.shmaddr);
   im1->data = nullptr;
   im2->data = nullptr;
   XDestroyImage(im1);

@@ -2,7 +2,7 @@
 # Installs the Debian packages keltar needs to build, run and test, where
 # they are missing. Uses sudo when not run as root.
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev xvfb zlib1g-dev libpng-dev
+packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxrender-dev xvfb zlib1g-dev libpng-dev
           libncurses-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
           console-data tmux python3 python3-pil desktop-file-utils "$@")
 missing=()

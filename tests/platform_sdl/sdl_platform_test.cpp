@@ -96,7 +96,10 @@ std::uint32_t Argb(int r, int g, int b) {
 class SdlWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    env_.Set("SDL_VIDEODRIVER", "offscreen");
+    // KELTAR_WINDOW_TEST_VIDEO runs these tests on another video driver
+    // (wayland, under a compositor, say).
+    const char* video = std::getenv("KELTAR_WINDOW_TEST_VIDEO");
+    env_.Set("SDL_VIDEODRIVER", video != nullptr ? video : "offscreen");
     env_.Set("SDL_AUDIODRIVER", "dummy");
     // The software renderer reads back exactly what it drew.
     env_.Set("SDL_RENDER_DRIVER", "software");
@@ -131,8 +134,10 @@ TEST_F(SdlWindow, OpensResizableTitledWindowAndShowsThePaletteColours) {
     for (int x = 0; x < 640; ++x) pixels_[y * 640 + x] = std::uint8_t(x / 40);
   }
   Show();
-  ASSERT_EQ(width_, 640);  // the offscreen desktop has room for 1x only
-  ASSERT_EQ(height_, 480);
+  // The offscreen desktop has room for 1x only; another may open larger.
+  ASSERT_EQ(width_ % 640, 0);
+  ASSERT_EQ(height_, width_ / 640 * 480);
+  const int k = width_ / 640;
   struct {
     int index;
     std::uint32_t argb;
@@ -140,7 +145,7 @@ TEST_F(SdlWindow, OpensResizableTitledWindowAndShowsThePaletteColours) {
                {7, Argb(101, 101, 101)}, {8, Argb(73, 73, 73)},    {9, Argb(85, 85, 255)},
                {14, Argb(255, 170, 85)}, {15, Argb(255, 255, 255)}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Shown(c.index * 40 + 20, 240), c.argb) << "index " << c.index;
+    EXPECT_EQ(Shown((c.index * 40 + 20) * k, 240 * k), c.argb) << "index " << c.index;
   }
 }
 
@@ -267,7 +272,7 @@ TEST_F(SdlWindow, OnlyTheChangedPartIsDrawn) {
   d.TakeChanged();
   // A mark in the window that no frame drew.
   SDL_Surface* surface = SDL_GetWindowSurface(platform_.window());
-  ASSERT_NE(surface, nullptr);
+  if (surface == nullptr) GTEST_SKIP() << "the window has no surface of its own here";
   const std::uint32_t mark = SDL_MapRGB(surface->format, 1, 2, 3);
   static_cast<std::uint32_t*>(surface->pixels)[700 * surface->pitch / 4 + 900] = mark;
   const auto mark_kept = [&] { return Shown(900, 700) == Argb(1, 2, 3); };
