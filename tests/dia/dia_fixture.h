@@ -11,6 +11,7 @@
 // colour), read back the same way.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,6 +50,34 @@ inline int DiaBarEntry(const Machine& m) {
   for (int e = 1; e <= 5; ++e)
     if (m.display.ReadPixel(264, 244 + 18 * (e - 1) + 7) == 4) found = found ? -1 : e;
   return found;
+}
+
+// What the player hears of a clearing: a burst is a quick run of blips, 14
+// per recorded ball (13 frames and the emptying); the points that follow
+// slide down in silence, 0.224 s each time points are paid (once, or twice
+// when the wave paid the task too).
+struct HeardWave {
+  int recorded = 0, payments = 0;
+  friend bool operator==(const HeardWave&, const HeardWave&) = default;
+  friend std::ostream& operator<<(std::ostream& o, const HeardWave& w) {
+    return o << w.recorded << " balls, paid " << w.payments << "x";
+  }
+};
+inline constexpr int kBlipsPerBall = 14;
+inline constexpr double kSlideSeconds = 224 * 0.3 / 300;
+
+inline std::vector<HeardWave> HeardWaves(const std::vector<HeadlessPlatform::Tone>& tones,
+                                  std::size_t from, double end) {
+  std::vector<HeardWave> waves;
+  int blips = 0;
+  for (std::size_t i = from; i < tones.size(); ++i) {
+    ++blips;
+    const double next = i + 1 < tones.size() ? tones[i + 1].at : end;
+    if (next - tones[i].at < kSlideSeconds / 2) continue;
+    waves.push_back({blips / kBlipsPerBall, int(std::lround((next - tones[i].at) / kSlideSeconds))});
+    blips = 0;
+  }
+  return waves;
 }
 
 class WellTest : public ::testing::Test {

@@ -65,35 +65,70 @@ TEST_F(DiaClearingTest, EveryRecordedBallScoresTen) {
 TEST_F(DiaClearingTest, ARunFormedByFallingBallsIsScoredInItsOwnWave) {
   Build(DiaMode::kMammut);
   PutWell({"..1......4.", "..2........", "..2........", "1121......."});
-  const dia::WaveResult first = dia::RunWave(m(), s(), g());
-  EXPECT_EQ(first.entries, 3);
-  EXPECT_TRUE(first.moved);
-  EXPECT_EQ(m().vars.Score, 30);
-  const dia::WaveResult second = dia::RunWave(m(), s(), g());
-  EXPECT_EQ(second.entries, 4);
-  EXPECT_FALSE(second.moved);
+  const std::size_t tones = p_.tones().size();
+  dia::ClearMatches(m(), s(), g());
+  EXPECT_EQ(HeardWaves(p_.tones(), tones, p_.Now()), (std::vector<HeardWave>{{3, 1}, {4, 1}}));
   EXPECT_EQ(m().vars.Score, 70);
   EXPECT_EQ(Well(1), std::vector<std::string>{".........4."});
+}
+
+// A wave takes Delay 0.2 per burst frame and recorded ball (13 frames), and
+// Delay 0.3 for each of the 224 lines its points slide, once more for the
+// task's 300; with the sound off nothing else takes time.
+TEST_F(DiaClearingTest, AWaveTakesItsBurstAndItsSlidingPoints) {
+  struct Case {
+    const char* what;
+    DiaMode mode;
+    std::vector<std::string> well;
+    int recorded, slides;
+  };
+  const Case cases[] = {
+      {"three in a row", DiaMode::kMammut, {"222........"}, 3, 1},
+      {"the task's row in ARCADE", DiaMode::kArcade, {"111........"}, 3, 2},
+      {"a run formed by falling balls", DiaMode::kMammut,
+       {"..1......4.", "..2........", "..2........", "1121......."}, 7, 2},
+      {"nothing to burst", DiaMode::kMammut, {"12.21......"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build(c.mode);
+    m().vars.SoundOn = 0;
+    PutWell(c.well);
+    const double t0 = p_.Now();
+    dia::ClearMatches(m(), s(), g());
+    EXPECT_NEAR(p_.Now() - t0, (13 * 0.2 * c.recorded + 224 * 0.3 * c.slides) / 300, 1e-9);
+  }
 }
 
 struct TaskCase {
   const char* what;
   DiaMode mode;
+  int direction;  // of the task, in colour 1 (0: the game's first task, a row)
   std::vector<std::string> well;
   int score, tasks_left;
 };
 
-// The first ARCADE task is three balls of colour 1 in a row, five times.
+// Three balls of colour 1 on a rising diagonal (lower left to upper right),
+// and on a falling one.
+const std::vector<std::string> kRising = {"..1", ".1.", "1.."};
+const std::vector<std::string> kFalling = {"1..", ".1.", "..1"};
+
 const TaskCase kTaskCases[] = {
-    {"two task rows in one wave pay once", DiaMode::kArcade, {"111.111...."}, 360, 4},
-    {"a column of the task colour is no task", DiaMode::kArcade, {"1..", "1..", "1.."}, 30, 5},
-    {"MAMMUT pays nothing for the pattern", DiaMode::kMammut, {"111.111...."}, 60, 5},
+    {"two task rows in one wave pay once", DiaMode::kArcade, 0, {"111.111...."}, 360, 4},
+    {"a column of the task colour is no task", DiaMode::kArcade, 0, {"1..", "1..", "1.."}, 30, 5},
+    {"MAMMUT pays nothing for the pattern", DiaMode::kMammut, 0, {"111.111...."}, 60, 5},
+    {"a column for the column task", DiaMode::kArcade, 2, {"1..", "1..", "1.."}, 330, 4},
+    {"a rising diagonal for the rising task", DiaMode::kArcade, 3, kRising, 330, 4},
+    {"a falling diagonal is no rising task", DiaMode::kArcade, 3, kFalling, 30, 5},
+    {"a falling diagonal for the falling task", DiaMode::kArcade, 4, kFalling, 330, 4},
+    {"a rising diagonal is no falling task", DiaMode::kArcade, 4, kRising, 30, 5},
 };
 
 TEST_F(DiaClearingTest, TheTaskPatternPaysOncePerWaveInArcadeOnly) {
   for (const TaskCase& c : kTaskCases) {
     SCOPED_TRACE(c.what);
     Build(c.mode);
+    if (c.direction != 0) g().task.TaskDirection = std::int16_t(c.direction);
     m().vars.Score = 0;
     std::vector<std::string> well;
     for (const std::string& row : c.well) well.push_back(row + std::string(11 - row.size(), '.'));
