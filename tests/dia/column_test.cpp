@@ -152,8 +152,8 @@ TEST_F(DiaColumnTest, EachColumnAppearsWithThirteenRisingTones) {
 }
 
 // The new column feels row 2 below the spawn row: taken, the game is over and
-// the highscore table comes (it waits for a key); row 3 taken, the column
-// still drops one cell and lands.
+// after its fall step's Delay 5 and a Delay 100 the highscore table comes (it
+// waits for a key); row 3 taken, the column still drops one cell and lands.
 TEST_F(DiaColumnTest, ABlockedSpawnEndsTheGame) {
   struct {
     int row;
@@ -163,11 +163,19 @@ TEST_F(DiaColumnTest, ABlockedSpawnEndsTheGame) {
     SetUp();
     PutCell(5, c.row, '5');
     dia::SpawnColumn(m(), s(), g());
+    const double table_at = p_.Now() + 105.0 / 300;
+    bool table_early = true, table_then = false;
+    p_.At(table_at - 0.002, [&] { table_early = m().files.Channel(2).IsOpen(); });
+    p_.At(table_at + 0.002, [&] { table_then = m().files.Channel(2).IsOpen(); });
     p_.PressAt(p_.Now() + 2, Keystroke::Ordinary(key::kEnter));
     FallResult r = FallResult::kFalling;
     while (r == FallResult::kFalling) r = dia::FallStep(m(), s(), g(), false);
     EXPECT_EQ(r, c.result) << "row " << c.row;
     EXPECT_EQ(g().ended, r == FallResult::kGameOver);
+    if (r == FallResult::kGameOver) {
+      EXPECT_FALSE(table_early) << "the table comes after Delay 5 and Delay 100";
+      EXPECT_TRUE(table_then) << "the table comes after Delay 5 and Delay 100";
+    }
   }
 }
 

@@ -67,14 +67,15 @@ inline constexpr int kBlipsPerBall = 14;
 inline constexpr double kSlideSeconds = 224 * 0.3 / 300;
 
 inline std::vector<HeardWave> HeardWaves(const std::vector<HeadlessPlatform::Tone>& tones,
-                                  std::size_t from, double end) {
+                                         std::size_t from, double end) {
   std::vector<HeardWave> waves;
   int blips = 0;
   for (std::size_t i = from; i < tones.size(); ++i) {
     ++blips;
     const double next = i + 1 < tones.size() ? tones[i + 1].at : end;
     if (next - tones[i].at < kSlideSeconds / 2) continue;
-    waves.push_back({blips / kBlipsPerBall, int(std::lround((next - tones[i].at) / kSlideSeconds))});
+    waves.push_back(
+        {blips / kBlipsPerBall, int(std::lround((next - tones[i].at) / kSlideSeconds))});
     blips = 0;
   }
   return waves;

@@ -85,8 +85,11 @@ TEST_F(DiaClearingTest, AWaveTakesItsBurstAndItsSlidingPoints) {
   const Case cases[] = {
       {"three in a row", DiaMode::kMammut, {"222........"}, 3, 1},
       {"the task's row in ARCADE", DiaMode::kArcade, {"111........"}, 3, 2},
-      {"a run formed by falling balls", DiaMode::kMammut,
-       {"..1......4.", "..2........", "..2........", "1121......."}, 7, 2},
+      {"a run formed by falling balls",
+       DiaMode::kMammut,
+       {"..1......4.", "..2........", "..2........", "1121......."},
+       7,
+       2},
       {"nothing to burst", DiaMode::kMammut, {"12.21......"}, 0, 0},
   };
   for (const Case& c : cases) {

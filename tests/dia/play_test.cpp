@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "dia/column.h"
@@ -134,6 +135,48 @@ TEST_F(DiaPlayTest, QuickDropAndTheKeysOfALanding) {
     EXPECT_TRUE(g().falling);
   });
   EXPECT_FALSE(Play(1.6));
+}
+
+// A landing whose clearing met the last pattern of the task's quota sets
+// the next task (a column of three, five times) and raises the round, before
+// the next column appears.
+TEST_F(DiaPlayTest, ACompletedTaskSetsTheNextTaskAndRaisesTheRound) {
+  Build(DiaMode::kArcade);
+  g().task.TasksLeft = 1;
+  PutWell({"111........"});
+  At(0.4, [&] { EXPECT_EQ(m().vars.RoundNumber, 1); });
+  Press(0.5, char(key::kEnter));
+  At(2.0, [&] {
+    EXPECT_EQ(m().vars.RoundNumber, 2);
+    EXPECT_TRUE(ShowsLabel(464, 60, "ROUND  2"));
+    EXPECT_EQ(g().task.TaskDirection, dia::direction::kVertical);
+    EXPECT_EQ(g().task.TasksLeft, 5);
+    EXPECT_TRUE(ShowsLabel(480, 140, " 5 X "));
+    EXPECT_TRUE(g().falling) << "the next column falls";
+  });
+  EXPECT_FALSE(Play(2.1));
+}
+
+// In MAMMUT the round rises as the 5th, 9th, ... column appears. Each column
+// is heard appearing (its tones start again at 70 Hz); while it falls, the
+// round shown is that of its number. Every column is dropped at once into
+// the middle of the well until the well is full.
+TEST_F(DiaPlayTest, MammutRaisesTheRoundAsEveryFourthColumnAfterTheFirstAppears) {
+  Build(DiaMode::kMammut);
+  for (double t = 0.3; t < 15; t += 0.3) Press(t, char(key::kEnter));
+  int columns = 0;
+  for (double t = 0.01; t < 15; t += 0.01) {
+    At(t, [&] {
+      if (!g().falling || g().ended) return;
+      columns = int(std::count_if(p_.tones().begin(), p_.tones().end(),
+                                  [](const HeadlessPlatform::Tone& x) { return x.hz == 70; }));
+      const int round = 1 + (columns - 1) / 4;
+      ASSERT_EQ(m().vars.RoundNumber, round) << "column " << columns;
+      ASSERT_TRUE(ShowsLabel(464, 60, "ROUND  " + std::to_string(round))) << "column " << columns;
+    });
+  }
+  Play(15.5);
+  EXPECT_GE(columns, 5) << "the round rose at least once";
 }
 
 // ESC asks BREAK / CONTINUE GAME: other keys wait, y goes on, n ends the

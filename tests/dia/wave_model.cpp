@@ -25,10 +25,12 @@ std::vector<Line> Passes() {
   std::vector<Line> lines;
   for (int r = 0; r <= 16; ++r) lines.push_back(Walk(0, r, 1, 0, 1));
   for (int c = 0; c <= 10; ++c) lines.push_back(Walk(c, 0, 0, 1, 2));
-  for (int r = 16; r >= 1; --r) lines.push_back(Walk(0, r, 1, 1, 4));    // falling, down the left
-  for (int r = 15; r >= 0; --r) lines.push_back(Walk(10, r, -1, -1, 4)); // falling, up from the right
-  for (int r = 16; r >= 1; --r) lines.push_back(Walk(10, r, -1, 1, 3));  // rising, down from the right
-  for (int r = 15; r >= 0; --r) lines.push_back(Walk(0, r, 1, -1, 3));   // rising, up from the left
+  for (int r = 16; r >= 1; --r) lines.push_back(Walk(0, r, 1, 1, 4));  // falling, down the left
+  for (int r = 15; r >= 0; --r)
+    lines.push_back(Walk(10, r, -1, -1, 4));  // falling, up from the right
+  for (int r = 16; r >= 1; --r)
+    lines.push_back(Walk(10, r, -1, 1, 3));  // rising, down from the right
+  for (int r = 15; r >= 0; --r) lines.push_back(Walk(0, r, 1, -1, 3));  // rising, up from the left
   return lines;
 }
 
@@ -41,7 +43,9 @@ const std::vector<Line>& TheLines() {
 std::vector<std::pair<std::size_t, std::size_t>> Stretches(const Grid& g, const Line& line) {
   std::vector<std::pair<std::size_t, std::size_t>> found;
   const std::vector<Cell>& cells = line.cells;
-  auto at = [&](std::size_t i) { return g[std::size_t(cells[i].row)][std::size_t(cells[i].column)]; };
+  auto at = [&](std::size_t i) {
+    return g[std::size_t(cells[i].row)][std::size_t(cells[i].column)];
+  };
   std::size_t i = 0;
   while (i < cells.size()) {
     std::size_t end = i + 1;
@@ -58,7 +62,8 @@ bool Fall(Grid& g) {
   for (int c = 0; c < kWidth; ++c) {
     std::vector<int> balls;  // from the foot up
     for (int r = kHeight - 1; r >= 0; --r)
-      if (g[std::size_t(r)][std::size_t(c)] != 0) balls.push_back(g[std::size_t(r)][std::size_t(c)]);
+      if (g[std::size_t(r)][std::size_t(c)] != 0)
+        balls.push_back(g[std::size_t(r)][std::size_t(c)]);
     for (int r = kHeight - 1, k = 0; r >= 0; --r, ++k) {
       const int want = k < int(balls.size()) ? balls[std::size_t(k)] : 0;
       int& cell = g[std::size_t(r)][std::size_t(c)];

@@ -32,9 +32,10 @@ class DiaWaveModelTest : public WellTest {
   void PutGrid(const Grid& grid) {
     for (int r = 0; r < diamodel::kHeight; ++r)
       for (int c = 0; c < diamodel::kWidth; ++c)
-        PutCell(c, r, grid[std::size_t(r)][std::size_t(c)] == 0
-                          ? '.'
-                          : char('0' + grid[std::size_t(r)][std::size_t(c)]));
+        PutCell(c, r,
+                grid[std::size_t(r)][std::size_t(c)] == 0
+                    ? '.'
+                    : char('0' + grid[std::size_t(r)][std::size_t(c)]));
   }
   // The empty tile at a pixel place (where a column was drawn).
   void PutEmptyAt(int x, int y) {
@@ -71,7 +72,8 @@ class DiaWaveModelTest : public WellTest {
     const Grid after = ShownGrid();
     std::vector<HeardWave> expected;
     for (const diamodel::Wave& w : want.waves)
-      if (!w.recorded.empty()) expected.push_back({int(w.recorded.size()), arcade && w.task ? 2 : 1});
+      if (!w.recorded.empty())
+        expected.push_back({int(w.recorded.size()), arcade && w.task ? 2 : 1});
     const std::vector<HeardWave> heard = HeardWaves(p_.tones(), tones, p_.Now());
 
     std::ostringstream o;
@@ -82,8 +84,8 @@ class DiaWaveModelTest : public WellTest {
       o << "tasks counted down " << tasks_left - g().task.TasksLeft << ", the model "
         << want.tasks_paid << "\n";
     if (heard != expected)
-      o << "waves heard (balls per wave):" << Describe(heard) << ", the model:" << Describe(expected)
-        << "\n";
+      o << "waves heard (balls per wave):" << Describe(heard)
+        << ", the model:" << Describe(expected) << "\n";
     if (o.str().empty()) return {};
     o << "task direction " << g().task.TaskDirection << " colour " << g().task.TaskColour
       << (arcade ? " ARCADE" : " MAMMUT") << "\nthe well before:\n"
