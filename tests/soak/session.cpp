@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ball_lines.h"
+#include "dia_lines.h"
 #include "machine/machine.h"
 #include "platform/headless_platform.h"
 #include "platform/keystroke.h"
@@ -316,6 +317,7 @@ class SoakPlatform : public HeadlessPlatform {
   }
   void SleepUntil(double t) override {
     CloseWhenDue();
+    if (m_ != nullptr && game == 3) WatchDiaLines();
     HeadlessPlatform::SleepUntil(t);
   }
   bool Present(const FrameView& frame) override {
@@ -342,6 +344,16 @@ class SoakPlatform : public HeadlessPlatform {
     bool checked = false;
     const std::string left = ball_lines_.Look(*m_, checked);
     if (checked) result_.reached.insert("ball.box-checked-for-lines");
+    if (!left.empty()) Fail(left);
+  }
+
+  void WatchDiaLines() {
+    bool checked = false;
+    const std::string left = dia_lines_.Look(*m_, checked);
+    if (checked) {
+      result_.reached.insert("dia.well-checked-for-lines");
+      ++result_.dia_wells_checked;
+    }
     if (!left.empty()) Fail(left);
   }
 
@@ -395,6 +407,7 @@ class SoakPlatform : public HeadlessPlatform {
 
   Player player_;
   BallLineWatch ball_lines_;
+  DiaLineWatch dia_lines_;
   SessionResult& result_;
   const Font& font_;
   bool trace_;

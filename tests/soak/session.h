@@ -20,6 +20,7 @@ struct SessionResult {
   double virtual_seconds = 0;
   long keys = 0;
   bool window_closed = false;  // ended by closing the window rather than END
+  long dia_wells_checked = 0;  // new Dia columns at which the well was checked for lines
 };
 
 struct SessionOptions {

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   options.font = &font;
 
   std::map<std::string, long> reached;
-  long failed = 0, keys = 0, closed = 0;
+  long failed = 0, keys = 0, closed = 0, dia_wells = 0;
   double virtual_seconds = 0, longest = 0;
   std::uint64_t longest_seed = 0;
   const auto start = std::chrono::steady_clock::now();
@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
     keys += r.keys;
     virtual_seconds += r.virtual_seconds;
     closed += r.window_closed;
+    dia_wells += r.dia_wells_checked;
     if (!r.ok) {
       ++failed;
       std::printf("FAILED seed %llu: %s\n  replay: keltar-soak --seed %llu\n",
@@ -170,6 +171,7 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(count), static_cast<unsigned long long>(first),
               failed, closed);
   std::printf("time %.1f s, virtual %.0f s, keys %ld\n", seconds, virtual_seconds, keys);
+  std::printf("Dia wells checked for lines of three as a new column appeared: %ld\n", dia_wells);
   std::printf("longest %.2f s (seed %llu)\n", longest,
               static_cast<unsigned long long>(longest_seed));
   std::printf("sessions that reached:\n");

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "dia/layout.h"
+#include "dia/well.h"
+#include "dia_lines.h"
+#include "platform/headless_platform.h"
 #include "program_fixture.h"
 #include "screen.h"
 #include "services/dialog_box.h"
@@ -159,6 +163,43 @@ TEST(SoakSession, ASeedReplaysTheSameSession) {
     EXPECT_EQ(a.virtual_seconds, b.virtual_seconds);
     EXPECT_EQ(a.reached, b.reached);
   }
+}
+
+// The watch on the Dia well looks once as each new column begins to appear,
+// and finds a line of three left standing in any direction.
+TEST(SoakDiaWatchTest, LooksAsANewColumnAppearsAndFindsALineLeftStanding) {
+  HeadlessPlatform p;
+  const Font font;
+  Machine m(p, font, CommittedDataDir());
+  dia::BuildDiaScreen(m, dia::DiaMode::kMammut);
+  auto put = [&](int c, int r, int colour) {
+    m.display.CopyBlock(colour == 0 ? dia::kEmptyStoreX : dia::BallStoreX(colour), dia::kBallStoreY,
+                        dia::CellX(c), dia::CellY(r), dia::kCellBytes, dia::kCell);
+  };
+  auto appear = [&](int frame) {
+    for (int k = 0; k < 3; ++k)
+      m.display.CopyBlock(dia::kCell * frame, dia::kFrameStoreY, dia::kSpawnX,
+                          dia::kSpawnY + dia::kCell * k, dia::kCellBytes, dia::kCell);
+  };
+  soak::DiaLineWatch watch;
+  bool checked = true;
+  EXPECT_EQ(watch.Look(m, checked), "");
+  EXPECT_FALSE(checked) << "no column appears";
+  // Two balls of colour 2 on a rising diagonal and one of another colour.
+  put(0, 16, 2);
+  put(1, 15, 2);
+  put(2, 14, 3);
+  appear(0);
+  EXPECT_EQ(watch.Look(m, checked), "");
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(watch.Look(m, checked), "");
+  EXPECT_FALSE(checked) << "once per column";
+  appear(1);
+  watch.Look(m, checked);
+  put(2, 14, 2);
+  appear(0);
+  EXPECT_NE(watch.Look(m, checked).find("line of three left in the well from column 2, row 14"),
+            std::string::npos);
 }
 
 }  // namespace
