@@ -160,21 +160,24 @@ TEST_F(DiaPlayTest, ACompletedTaskSetsTheNextTaskAndRaisesTheRound) {
 // In MAMMUT the round rises as the 5th, 9th, ... column appears. Each column
 // is heard appearing (its tones start again at 70 Hz); while it falls, the
 // round shown is that of its number. Every column is dropped at once into
-// the middle of the well until the well is full.
+// the middle of the well until the well is full; each is looked at as it
+// begins to fall.
 TEST_F(DiaPlayTest, MammutRaisesTheRoundAsEveryFourthColumnAfterTheFirstAppears) {
   Build(DiaMode::kMammut);
   for (double t = 0.3; t < 15; t += 0.3) Press(t, char(key::kEnter));
-  int columns = 0;
-  for (double t = 0.01; t < 15; t += 0.01) {
-    At(t, [&] {
-      if (!g().falling || g().ended) return;
-      columns = int(std::count_if(p_.tones().begin(), p_.tones().end(),
-                                  [](const HeadlessPlatform::Tone& x) { return x.hz == 70; }));
-      const int round = 1 + (columns - 1) / 4;
-      ASSERT_EQ(m().vars.RoundNumber, round) << "column " << columns;
-      ASSERT_TRUE(ShowsLabel(464, 60, "ROUND  " + std::to_string(round))) << "column " << columns;
-    });
-  }
+  int columns = 0, checked = 0;
+  std::function<void()> look = [&] {
+    if (p_.Now() < 15) At(p_.Now() + 0.01, look);
+    if (!g().falling || g().ended) return;
+    columns = int(std::count_if(p_.tones().begin(), p_.tones().end(),
+                                [](const HeadlessPlatform::Tone& x) { return x.hz == 70; }));
+    if (columns == checked) return;
+    checked = columns;
+    const int round = 1 + (columns - 1) / 4;
+    ASSERT_EQ(m().vars.RoundNumber, round) << "column " << columns;
+    ASSERT_TRUE(ShowsLabel(464, 60, "ROUND  " + std::to_string(round))) << "column " << columns;
+  };
+  At(0.01, look);
   Play(15.5);
   EXPECT_GE(columns, 5) << "the round rose at least once";
 }

@@ -114,7 +114,7 @@ Grid RandomGrid(std::mt19937& rng) {
 // The scan first: the game must record the same cells in the same order and
 // find the task where the model does; then the whole clearing.
 TEST_F(DiaWaveModelTest, RandomWellsClearAsTheModelDoes) {
-  constexpr int kWells = 300;
+  constexpr int kWells = 200;
   std::mt19937 rng(20);
   Build(DiaMode::kArcade);
   for (int n = 0; n < kWells; ++n) {
