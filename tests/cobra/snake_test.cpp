@@ -73,6 +73,7 @@ TEST_F(SnakeTest, EveryCellOfTheSnakeShowsThePieceOfItsShape) {
 TEST_F(SnakeTest, AtTheEndOfARoundTheSnakeRetractsOneCellPerDelay10) {
   cobra::CobraGame g = StartOn(Box({"", "", "", "M"}));
   const int length = g.snake.length;
+  p_.SleepUntil(p_.Now() + 0.1);  // the click of drawing the snake is over
   const double t0 = p_.Now(), step = 10.0 / 300;
   // Cells of the snake shown during each wait: the first pass draws what is
   // shown, every later one takes the last cell away.
