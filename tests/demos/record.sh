@@ -9,7 +9,8 @@
 # runner; a game recorded by hand in a window (no .keys file) cannot be
 # played again by a script: play it anew with keltar --record, or keep it
 # with the new rules' ending only when the keys still play the same game
-# (KELTAR_DEMOS_FORCE=1 takes its .expect from a forced replay).
+# (KELTAR_DEMOS_FORCE=1 moves its header to the new rules and takes its
+# .expect from a forced replay).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -24,7 +25,12 @@ done
 for r in "$here"/*.rec; do
   name=${r%.rec}
   force=()
-  if [ ! -e "$name.keys" ] && [ "${KELTAR_DEMOS_FORCE:-}" = 1 ]; then force=(--force); fi
+  if [ ! -e "$name.keys" ] && [ "${KELTAR_DEMOS_FORCE:-}" = 1 ]; then
+    # Kept under the new rules: its header says so from now on.
+    rules=$(sed -n 's/.*kRulesVersion = \([0-9]*\);.*/\1/p' "$top/shell/recorded_run.h")
+    sed -i "0,/^rules [0-9]*\$/s//rules $rules/" "$r"
+    force=(--force)
+  fi
   if ! "$keltar" --dir "$top/data" --play "$r" --headless --screens "${force[@]}" >"$name.expect.new"; then
     echo "record.sh: $(basename "$r") does not replay; see above" >&2
     rm -f "$name.expect.new"
