@@ -6,8 +6,9 @@
 #   tests/demos/record.sh [BUILD]        every game (BUILD: default build/)
 #
 # A game with a NAME.keys script is played again from it by the scripted
-# runner; a game recorded by hand in a window (no .keys file) cannot be
-# played again by a script: play it anew with keltar --record, or keep it
+# runner; the games of demo_player (tests/demos/demo_player.cpp) are played
+# again by it. A game recorded by hand in a window (neither) cannot be
+# played again by a program: play it anew with keltar --record, or keep it
 # with the new rules' ending only when the keys still play the same game
 # (KELTAR_DEMOS_FORCE=1 moves its header to the new rules and takes its
 # .expect from a forced replay).
@@ -16,16 +17,28 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=${1:-$top/build}
 script=$build/tools/runner/keltar-script
+player=$build/tests/demos/demo_player
 keltar=$build/shell/keltar
+# The games demo_player plays, by the name of their recording.
+played="cobra_easy cobra_trainer dia_arcade dia_mammut"
 for k in "$here"/*.keys; do
   [ -e "$k" ] || continue
   name=${k%.keys}
   "$script" --record "$name.rec" "$k" >/dev/null
 done
+pids=()
+for name in $played; do
+  "$player" "${name//_/-}" "$here/$name.rec" 2>/dev/null &
+  pids+=($!)
+done
+for p in "${pids[@]}"; do
+  wait "$p" || { echo "record.sh: demo_player failed" >&2; exit 1; }
+done
 for r in "$here"/*.rec; do
   name=${r%.rec}
   force=()
-  if [ ! -e "$name.keys" ] && [ "${KELTAR_DEMOS_FORCE:-}" = 1 ]; then
+  if [ ! -e "$name.keys" ] && [[ " $played " != *" $(basename "$name") "* ]] &&
+    [ "${KELTAR_DEMOS_FORCE:-}" = 1 ]; then
     # Kept under the new rules: its header says so from now on.
     rules=$(sed -n 's/.*kRulesVersion = \([0-9]*\);.*/\1/p' "$top/shell/recorded_run.h")
     sed -i "0,/^rules [0-9]*\$/s//rules $rules/" "$r"
