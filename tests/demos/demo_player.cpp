@@ -229,7 +229,7 @@ std::vector<BallPlan> BallPlans(int bombs_allowed) {
   if (bombs_allowed) plans.push_back({true, 0, 0, 0});
   for (int c = 1; c <= 20; ++c) {
     plans.push_back({false, c, 0, 0});
-    for (int after : {2, 5, 8}) {
+    for (int after : {3}) {
       if (c > 1) plans.push_back({false, c, -1, after});
       if (c < 20) plans.push_back({false, c, +1, after});
     }
@@ -239,28 +239,40 @@ std::vector<BallPlan> BallPlans(int bombs_allowed) {
 
 class BallPlayer {
  public:
-  BallPlayer(Tryer& tryer, int end_at_lives, int bomb_cost)
-      : tryer_(tryer), end_at_lives_(end_at_lives), bomb_cost_(bomb_cost) {}
+  // Plays until an extra life has come and a bomb has been dropped.
+  BallPlayer(Tryer& tryer, int bomb_cost) : tryer_(tryer), bomb_cost_(bomb_cost) {}
 
   bool finished() const { return finished_; }
-  int bombs_dropped() const { return bombs_dropped_; }
-  int most_lives() const { return most_lives_; }
 
   std::optional<Keystroke> operator()(Machine& m) {
     if (finished_) return std::nullopt;
     const auto& t = m.tables;
+    // A new snake stands in the entry cell, not drawn yet, and the panel has
+    // counted it (after a bomb the entry cell is where the last one stood).
     const bool at_start = t.segment_x[1] == 16 && t.segment_y[1] == 16 && t.segment_x[2] == 16 &&
                           t.segment_y[2] == 16;
-    if (at_start && !was_at_start_) {
-      was_at_start_ = true;
-      return Choose(m);
+    if (at_start) {
+      const std::uint32_t panel = PanelSum(m);
+      if (panel != panel_) {
+        panel_ = panel;
+        return Choose(m);
+      }
+      return std::nullopt;
     }
-    if (!at_start) was_at_start_ = false;
-    if (at_start) return std::nullopt;
     return Steer(m);
   }
 
  private:
+  // The snakes, round and lives fields of the panel.
+  static std::uint32_t PanelSum(const Machine& m) {
+    std::uint32_t sum = 0;
+    for (int y : {143, 197, 253})
+      for (int dy = 0; dy < 16; ++dy)
+        for (int x = 528; x < 576; ++x)
+          sum = sum * 31u + std::uint32_t(m.display.ReadPixel(x, y + dy));
+    return sum;
+  }
+
   double Value(Machine& m) const {
     const Display& d = m.display;
     double v = m.vars.Score * 1.0 + m.vars.Lives * 3000.0;
@@ -291,8 +303,9 @@ class BallPlayer {
       shot_round_ = m.vars.RoundNumber;
       shot_lives_ = m.vars.Lives;
     }
-    if (m.vars.Lives > most_lives_) most_lives_ = m.vars.Lives;
-    if (!tryer_.InCopy() && m.vars.Lives >= end_at_lives_ && bombs_dropped_ > 0) {
+    if (last_lives_ > 0 && m.vars.Lives > last_lives_) extra_life_ = true;
+    last_lives_ = m.vars.Lives;
+    if (!tryer_.InCopy() && extra_life_ && bombs_dropped_ > 0) {
       finished_ = true;
       return kEsc;
     }
@@ -351,16 +364,16 @@ class BallPlayer {
   }
 
   Tryer& tryer_;
-  int end_at_lives_;
   int bomb_cost_;
   BallPlan plan_;
   int phase_ = 0, down_row_ = 1;
   int plans_made_ = 0;
   int start_lives_ = 0;
-  bool was_at_start_ = false;
+  std::uint32_t panel_ = 0;
   bool finished_ = false;
   int bombs_dropped_ = 0;
-  int most_lives_ = 0;
+  int last_lives_ = 0;
+  bool extra_life_ = false;
   int shot_round_ = 0, shot_lives_ = 0;
 };
 
@@ -592,7 +605,7 @@ int Run(const std::string& game, const std::string& out_path) {
     platform.Queue({kEnter}, 1.5);
     for (int i = 1; i < mode; ++i) platform.Queue({kDown});
     platform.Queue({kEnter, kEnter});  // the mode, round 1
-    ball.emplace(tryer, 4, 60);
+    ball.emplace(tryer, 40);
     platform.SetPlayer([&](Machine& m) { return (*ball)(m); });
     done = [&] { return ball->finished(); };
   } else if (game.rfind("cobra-", 0) == 0) {
