@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages keltar needs to build, run and test, where
-# they are missing. Uses sudo when not run as root.
+# Installs the Debian packages keltar needs, where they are missing. Uses
+# sudo when not run as root.
+#
+#   scripts/deps.sh [PACKAGE...]          build, run and test (./test.sh)
+#   scripts/deps.sh --build [PACKAGE...]  only build and run (./play.sh)
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev libxrender-dev xvfb zlib1g-dev libpng-dev
-          libncurses-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-          console-data tmux python3 python3-pil desktop-file-utils "$@")
+# To build keltar and keltar-catalog and to run them (debian/control's
+# Build-Depends name the same).
+packages=(build-essential cmake pkgconf libsdl2-dev libx11-dev zlib1g-dev libpng-dev
+          libncurses-dev console-data)
+if [ "${1:-}" = "--build" ]; then
+  shift
+else
+  # The tests, the benchmarks and the real-window checks.
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev libxrender-dev xvfb tmux
+             python3 python3-pil desktop-file-utils)
+fi
+packages+=("$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -67,15 +67,19 @@ class Installed : public ::testing::Test {
 TEST_F(Installed, PutsProgramsDataDesktopEntryIconsAndManPagesInPlace) {
   const fs::path prefix = root_ / "prefix";
   ASSERT_EQ(Install(prefix), 0);
-  for (const char* program : {"bin/keltar", "bin/catalog"}) {
+  for (const char* program : {"bin/keltar", "bin/keltar-catalog"}) {
     EXPECT_EQ(::access((prefix / program).c_str(), X_OK), 0) << program;
   }
   const fs::path source = std::getenv("KELTAR_SOURCE_DIR");
   for (const char* name : kDataFiles) {
     EXPECT_EQ(Read(prefix / "share/keltar" / name), Read(source / "data" / name)) << name;
   }
-  EXPECT_EQ(Read(prefix / "share/applications/keltar.desktop"),
-            Read(source / "packaging/keltar.desktop"));
+  for (const char* entry :
+       {"applications/org.keltar.keltar.desktop", "metainfo/org.keltar.keltar.metainfo.xml"}) {
+    EXPECT_EQ(Read(prefix / "share" / entry),
+              Read(source / "packaging" / fs::path(entry).filename()))
+        << entry;
+  }
   for (const char* size : {"48", "128", "256"}) {
     const fs::path icon =
         prefix / "share/icons/hicolor" / (std::string(size) + "x" + size) / "apps/keltar.png";
@@ -83,7 +87,7 @@ TEST_F(Installed, PutsProgramsDataDesktopEntryIconsAndManPagesInPlace) {
               Read(source / "packaging/icons" / ("keltar-" + std::string(size) + ".png")))
         << icon;
   }
-  for (const char* page : {"keltar.6", "catalog.6"}) {
+  for (const char* page : {"keltar.6", "keltar-catalog.6"}) {
     EXPECT_EQ(Read(prefix / "share/man/man6" / page), Read(source / "packaging" / page)) << page;
   }
 }
