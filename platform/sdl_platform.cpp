@@ -20,6 +20,7 @@
 
 #include "platform/program_exit.h"
 #include "platform/sdl_keys.h"
+#include "platform/window_icon.h"
 
 namespace keltar {
 
@@ -283,7 +284,10 @@ bool SdlPlatform::OpenDisplay() {
                              kScreenWidth * scale, kScreenHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                  (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ != nullptr) {
+    SetWindowIcon(window_);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  }
   if (renderer_ == nullptr) return refuse(SDL_GetError());
   if (options_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   FindDisplayConnection();
