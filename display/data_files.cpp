@@ -16,6 +16,10 @@ const DataFileInfo& DataFile(int number) {
   return table[std::size_t(number)];
 }
 
+std::filesystem::path DataDirs::PathOf(int n) const {
+  return (DataFile(n).channel == 0 ? pictures : files) / DataFile(n).name;
+}
+
 void DataFiles::OpenDataFile(int n, Display& display) {
   if (n < 1 || n > 7) return;
   const DataFileInfo& info = DataFile(n);

@@ -27,9 +27,24 @@ struct DataFileInfo {
 // Index 1..7; entry 0 is unused.
 const DataFileInfo& DataFile(int number);
 
+// Where the data files lie. Usually one directory holds all seven; a
+// player's own directory holds only the level and highscore files and reads
+// the pictures where they are installed. A directory converts to the first.
+struct DataDirs {
+  DataDirs(std::filesystem::path dir = ".") : files(dir), pictures(std::move(dir)) {}
+  DataDirs(const char* dir) : DataDirs(std::filesystem::path(dir)) {}
+  DataDirs(std::filesystem::path files_dir, std::filesystem::path pictures_dir)
+      : files(std::move(files_dir)), pictures(std::move(pictures_dir)) {}
+  // Where data file n (1..7) lies.
+  std::filesystem::path PathOf(int n) const;
+
+  std::filesystem::path files;     // the level and highscore files, read and written
+  std::filesystem::path pictures;  // the two pictures, only read
+};
+
 class DataFiles {
  public:
-  explicit DataFiles(std::filesystem::path directory = ".") : dir_(std::move(directory)) {}
+  explicit DataFiles(DataDirs dirs = {}) : dirs_(std::move(dirs)) {}
 
   // Opens data file n the way that file is used; numbers outside 1..7 do
   // nothing. Throws PictureMissing or DiskError.
@@ -39,7 +54,7 @@ class DataFiles {
   // The name of the level or highscore file opened last ("" before any).
   const std::string& LastName() const { return last_name_; }
 
-  std::filesystem::path PathOf(int n) const { return dir_ / DataFile(n).name; }
+  std::filesystem::path PathOf(int n) const { return dirs_.PathOf(n); }
 
   void SetFaultInjector(FaultInjector f) { faults_ = std::move(f); }
   // How long a save waits for another program's lock (tests shorten it).
@@ -48,7 +63,7 @@ class DataFiles {
   }
 
  private:
-  std::filesystem::path dir_;
+  DataDirs dirs_;
   std::array<RecordFile, 2> channels_;
   std::string last_name_;
   FaultInjector faults_;

@@ -14,7 +14,7 @@ constexpr double kTicksPerSecond = 18.2;
 constexpr double kShowAtEnd = 0.0175;
 }  // namespace
 
-Machine::Machine(Platform& platform, const Font& font, std::filesystem::path directory)
+Machine::Machine(Platform& platform, const Font& font, DataDirs directory)
     : display(&font), files(std::move(directory)), platform_(platform) {}
 
 void Machine::ShowScreen() {

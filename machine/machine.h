@@ -27,7 +27,7 @@ struct Twinkle {
 
 class Machine {
  public:
-  Machine(Platform& platform, const Font& font, std::filesystem::path directory = ".");
+  Machine(Platform& platform, const Font& font, DataDirs directory = ".");
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 

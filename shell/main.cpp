@@ -1,6 +1,7 @@
 // keltar: the game program. It plays in a directory of seven data files:
 // the one given with --dir, the current one when it holds the pictures, or
-// the player's own under $XDG_DATA_HOME, filled from the installed files.
+// the player's own under $XDG_DATA_HOME, which holds the level and highscore
+// files (filled from the installed ones) and reads the installed pictures.
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -43,8 +44,9 @@ std::vector<fs::path> InstalledDataCandidates() {
   return c;
 }
 
-// The directory to play in, prepared; empty after a message when there is none.
-fs::path PlayDirectory(const keltar::CommandLine& command) {
+// Where to play, checked before anything is created; fill tells whether
+// the player's directory is to be filled once the window is open.
+keltar::PlayPlan PlanPlay(const keltar::CommandLine& command) {
   keltar::PlaceFacts facts;
   if (command.dir) facts.dir_option = *command.dir;
   std::error_code ec;
@@ -52,35 +54,20 @@ fs::path PlayDirectory(const keltar::CommandLine& command) {
   facts.current_has_picture = fs::is_regular_file(keltar::DataFile(1).name, ec);
   facts.xdg_data_home = Env("XDG_DATA_HOME");
   facts.home = Env("HOME");
-  const keltar::PlayPlace place = keltar::ChoosePlayDirectory(facts);
-  if (place.dir.empty()) {
-    std::fprintf(stderr, "keltar: HOME is not set; give the directory to play in with --dir DIR\n");
-    return {};
-  }
-  if (!place.fill) {
-    if (!fs::is_directory(place.dir, ec)) {
-      std::fprintf(stderr, "keltar: %s is not a directory\n", place.dir.c_str());
-      return {};
-    }
-    return place.dir;
-  }
-  const auto candidates = InstalledDataCandidates();
-  const auto installed = keltar::FindInstalledData(candidates);
-  if (!installed) {
-    std::fprintf(stderr, "keltar: the installed data files are missing; looked in:\n");
-    for (const auto& c : candidates) std::fprintf(stderr, "  %s\n", c.c_str());
-  }
+  return keltar::PlanPlay(keltar::ChoosePlayDirectory(facts), InstalledDataCandidates());
+}
+
+bool FillPlayersDirectory(const keltar::PlayPlan& plan) {
   std::string error;
-  if (!keltar::FillPlayDirectory(place.dir, installed.value_or(fs::path()), nullptr, &error)) {
-    std::fprintf(stderr, "keltar: %s\n", error.c_str());
-    return {};
-  }
-  return place.dir;
+  if (keltar::FillPlayDirectory(plan.dirs.files, plan.installed, nullptr, &error)) return true;
+  std::fprintf(stderr, "keltar: %s\n", error.c_str());
+  return false;
 }
 
 // keltar --play FILE: the recording replayed in a scratch copy of the play
 // directory's data files, in a window or headless.
-int Replay(const keltar::CommandLine& command, const fs::path& dir, const keltar::Font& font) {
+int Replay(const keltar::CommandLine& command, const keltar::DataDirs& dir,
+           const keltar::Font& font) {
   const std::string& file = *command.play;
   std::FILE* in = std::fopen(file.c_str(), "rb");
   if (!in) {
@@ -159,8 +146,11 @@ int RunProgram(int argc, char** argv) {
     case Action::kRun:
       break;
   }
-  const fs::path dir = PlayDirectory(command);
-  if (dir.empty()) return 1;
+  const keltar::PlayPlan plan = PlanPlay(command);
+  if (!plan.error.empty()) {
+    std::fprintf(stderr, "keltar: %s\n", plan.error.c_str());
+    return 1;
+  }
 
   auto font = keltar::LoadConsoleFont();
   if (!font) {
@@ -169,9 +159,16 @@ int RunProgram(int argc, char** argv) {
     std::fprintf(stderr, "(Debian: apt-get install console-data)\n");
     return 1;
   }
-  if (command.play) return Replay(command, dir, *font);
+  if (command.play) {
+    // A replay plays with the files a start would have, in a copy of them.
+    if (plan.fill && !FillPlayersDirectory(plan)) return 1;
+    return Replay(command, plan.dirs, *font);
+  }
   keltar::SdlPlatform platform(
       {.scale = command.scale, .fullscreen = command.fullscreen, .mute = command.mute});
+  // The player's directory is made and filled only once there is a window:
+  // a start that cannot play leaves nothing behind.
+  if (plan.fill && platform.OpenDisplay() && !FillPlayersDirectory(plan)) return 1;
   int status = 0;
   if (command.record) {
     std::FILE* out = std::fopen(command.record->c_str(), "w");
@@ -179,10 +176,10 @@ int RunProgram(int argc, char** argv) {
       std::fprintf(stderr, "keltar: %s: %s\n", command.record->c_str(), std::strerror(errno));
       return 1;
     }
-    status = keltar::RunRecordingKeltar(platform, *font, dir, out);
+    status = keltar::RunRecordingKeltar(platform, *font, plan.dirs, out);
     std::fclose(out);
   } else {
-    status = keltar::RunKeltar(platform, *font, dir);
+    status = keltar::RunKeltar(platform, *font, plan.dirs);
   }
   if (!platform.DisplayError().empty()) {
     std::fprintf(stderr, "keltar: no display: %s\n", platform.DisplayError().c_str());

@@ -39,6 +39,55 @@ std::optional<fs::path> FindInstalledData(const std::vector<fs::path>& candidate
 
 namespace {
 
+// The pictures of the seven data files that dir lacks ("" when it has both);
+// anything of a picture's name counts as there: what it is, the loader says.
+std::string MissingPictures(const fs::path& dir) {
+  std::string missing;
+  for (int n = 1; n <= 7; ++n) {
+    if (DataFile(n).channel != 0) continue;
+    std::error_code ec;
+    if (fs::symlink_status(dir / DataFile(n).name, ec).type() != fs::file_type::not_found) continue;
+    missing += (missing.empty() ? "" : " and ") + std::string(DataFile(n).name);
+  }
+  return missing;
+}
+
+}  // namespace
+
+PlayPlan PlanPlay(const PlayPlace& place, const std::vector<fs::path>& candidates) {
+  PlayPlan plan{place.dir, place.fill, {}, {}};
+  if (place.dir.empty()) {
+    plan.error = "HOME is not set; give the directory to play in with --dir DIR";
+    return plan;
+  }
+  std::error_code ec;
+  if (!place.fill) {
+    if (!fs::is_directory(place.dir, ec)) {
+      plan.error = place.dir.string() + " is not a directory";
+    } else if (const std::string missing = MissingPictures(place.dir); !missing.empty()) {
+      plan.error = place.dir.string() + " lacks the picture" +
+                   (missing.find(' ') != std::string::npos ? "s " : " ") + missing +
+                   " (a directory to play in holds both pictures; missing level and highscore "
+                   "files are made empty)";
+    }
+    return plan;
+  }
+  if (const auto installed = FindInstalledData(candidates);
+      installed && MissingPictures(*installed).empty()) {
+    plan.installed = *installed;
+    plan.dirs.pictures = *installed;
+    return plan;
+  }
+  // Without an installation a player's directory of an older keltar, which
+  // holds copies of the pictures, still plays.
+  if (fs::is_directory(place.dir, ec) && MissingPictures(place.dir).empty()) return plan;
+  plan.error = "the installed data files are missing; looked in:";
+  for (const fs::path& c : candidates) plan.error += "\n  " + c.string();
+  return plan;
+}
+
+namespace {
+
 // Copies from to `to` through a new file beside it that is linked to its
 // name only once it is whole: the name either does not exist or holds the
 // whole file, and an existing name is never replaced. Each copy has a file
@@ -82,6 +131,7 @@ bool FillPlayDirectory(const fs::path& dir, const fs::path& installed,
   }
   bool added = false;
   for (int n = 1; n <= 7 && !installed.empty(); ++n) {
+    if (DataFile(n).channel == 0) continue;  // the pictures are read where they are installed
     const char* name = DataFile(n).name;
     const fs::path to = dir / name;
     // Anything of that name (a file, a link, even a broken one) is the player's.

@@ -1,11 +1,13 @@
 #pragma once
-// Where keltar plays: the directory whose seven data files it reads and
-// writes, and how a player's own directory is filled from the installed
-// data files.
+// Where keltar plays: the directory whose data files it reads and writes,
+// where its pictures come from, and how a player's own directory is filled
+// from the installed data files.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "display/data_files.h"
 
 namespace keltar {
 
@@ -36,11 +38,25 @@ PlayPlace ChoosePlayDirectory(const PlaceFacts& facts);
 std::optional<std::filesystem::path> FindInstalledData(
     const std::vector<std::filesystem::path>& candidates);
 
-// Creates dir when missing and copies into it each of the seven data files
-// of `installed` that dir does not hold yet. A file that is there is never
-// touched, whatever it holds; a copy appears whole or not at all. Returns
-// the names copied; false with *error set when dir cannot be made or a file
-// cannot be copied.
+// What a start needs before it opens its window, found without creating or
+// changing anything: where the data files lie and whether the player's
+// directory is to be filled (from `installed`). A directory given or found
+// plays with its own pictures; the player's own directory reads the
+// installed ones. `error` says what is missing (without the program's name)
+// when it cannot be played in.
+struct PlayPlan {
+  DataDirs dirs;
+  bool fill = false;
+  std::filesystem::path installed;  // where the fill copies from; "" when none was found
+  std::string error;
+};
+PlayPlan PlanPlay(const PlayPlace& place, const std::vector<std::filesystem::path>& candidates);
+
+// Creates dir when missing and copies into it each level and highscore file
+// of `installed` that dir does not hold yet (the pictures stay where they
+// are installed). A file that is there is never touched, whatever it holds;
+// a copy appears whole or not at all. Returns the names copied; false with
+// *error set when dir cannot be made or a file cannot be copied.
 bool FillPlayDirectory(const std::filesystem::path& dir, const std::filesystem::path& installed,
                        std::vector<std::string>* copied, std::string* error);
 

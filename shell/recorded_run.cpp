@@ -61,7 +61,7 @@ ScratchDataCopy::~ScratchDataCopy() {
   std::filesystem::remove_all(path_, ec);
 }
 
-bool ScratchDataCopy::Make(const std::filesystem::path& from, std::string* error) {
+bool ScratchDataCopy::Make(const DataDirs& from, std::string* error) {
   std::string pattern = (std::filesystem::temp_directory_path() / "keltar-replay-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     *error = "cannot create a temporary directory: " + std::string(std::strerror(errno));
@@ -71,7 +71,7 @@ bool ScratchDataCopy::Make(const std::filesystem::path& from, std::string* error
   for (int n = 1; n <= kDataFileCount; ++n) {
     const char* name = DataFile(n).name;
     std::error_code ec;
-    if (!std::filesystem::copy_file(from / name, path_ / name, ec)) {
+    if (!std::filesystem::copy_file(from.PathOf(n), path_ / name, ec)) {
       *error = std::string(name) + ": " + ec.message();
       return false;
     }
@@ -89,19 +89,19 @@ std::uint32_t ScreenCrc(const std::uint8_t* pixels, const Palette& palette) {
   return std::uint32_t(crc);
 }
 
-RecordingHeader MakeRecordingHeader(const std::filesystem::path& dir, int tempo) {
+RecordingHeader MakeRecordingHeader(const DataDirs& dir, int tempo) {
   RecordingHeader h;
   h.emplace_back("version", KELTAR_VERSION);
   h.emplace_back("rules", std::to_string(kRulesVersion));
   h.emplace_back("tempo", std::to_string(tempo));
   for (int n = 1; n <= kDataFileCount; ++n) {
     const char* name = DataFile(n).name;
-    h.emplace_back("file", std::string(name) + " " + FileSum(dir / name));
+    h.emplace_back("file", std::string(name) + " " + FileSum(dir.PathOf(n)));
   }
   return h;
 }
 
-std::string HeaderDifference(const Recording& recording, const std::filesystem::path& dir) {
+std::string HeaderDifference(const Recording& recording, const DataDirs& dir) {
   const RecordingHeader now = MakeRecordingHeader(dir, 5);
   const auto rules = recording.Header("rules");
   if (rules != std::to_string(kRulesVersion)) {
@@ -130,8 +130,8 @@ std::string HeaderDifference(const Recording& recording, const std::filesystem::
   return "";
 }
 
-int RunRecordingKeltar(Platform& platform, const Font& font, const std::filesystem::path& dir,
-                       std::FILE* out, const std::function<void(Machine&)>& started) {
+int RunRecordingKeltar(Platform& platform, const Font& font, const DataDirs& dir, std::FILE* out,
+                       const std::function<void(Machine&)>& started) {
   RecordingPlatform recording(platform, out, MakeRecordingHeader(dir, 5));
   const int status = RunKeltar(recording, font, dir, started);
   recording.Ended(status);
@@ -186,7 +186,10 @@ std::string OutcomeLine(const ReplayOutcome& o) {
                 " polls %lld end %s status %d",
                 o.game.empty() ? "none" : o.game.c_str(), o.mode, o.round, o.points, o.lives,
                 o.last_screen, o.polls,
-                o.stopped_by_player ? "esc" : o.ran_to_end ? "recording" : "program", o.status);
+                o.stopped_by_player ? "esc"
+                : o.ran_to_end      ? "recording"
+                                    : "program",
+                o.status);
   return line;
 }
 

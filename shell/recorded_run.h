@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "display/data_files.h"
 #include "platform/console_font.h"
 #include "platform/platform.h"
 #include "platform/run_recording.h"
@@ -27,15 +28,15 @@ inline constexpr int kRulesVersion = 2;
 using RecordingHeader = std::vector<std::pair<std::string, std::string>>;
 
 // The header of a run in `dir` (the data files as they are there now).
-RecordingHeader MakeRecordingHeader(const std::filesystem::path& dir, int tempo);
+RecordingHeader MakeRecordingHeader(const DataDirs& dir, int tempo);
 
 // One line saying what differs between the recording's header and a run in
 // `dir` now; empty when they match.
-std::string HeaderDifference(const Recording& recording, const std::filesystem::path& dir);
+std::string HeaderDifference(const Recording& recording, const DataDirs& dir);
 
 // Runs keltar as RunKeltar does, writing the run to `out` as it goes.
-int RunRecordingKeltar(Platform& platform, const Font& font, const std::filesystem::path& dir,
-                       std::FILE* out, const std::function<void(Machine&)>& started = {});
+int RunRecordingKeltar(Platform& platform, const Font& font, const DataDirs& dir, std::FILE* out,
+                       const std::function<void(Machine&)>& started = {});
 
 // What a replay ended with.
 struct ReplayOutcome {
@@ -76,7 +77,7 @@ class ScratchDataCopy {
   ScratchDataCopy& operator=(const ScratchDataCopy&) = delete;
   ~ScratchDataCopy();
   // False with the reason when the directory or a copy could not be made.
-  bool Make(const std::filesystem::path& from, std::string* error);
+  bool Make(const DataDirs& from, std::string* error);
   const std::filesystem::path& path() const { return path_; }
 
  private:

@@ -21,7 +21,7 @@ constexpr const char* kNoDisplay =
     "UFT NUR MIT VGA-KARTE";
 }  // namespace
 
-int RunKeltar(Platform& platform, const Font& font, const std::filesystem::path& directory,
+int RunKeltar(Platform& platform, const Font& font, const DataDirs& directory,
               const std::function<void(Machine&)>& started, GameEntries games) {
   // A file-size limit makes a save fail with EFBIG and end through DISK
   // ERROR, instead of killing the program.

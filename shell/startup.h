@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "display/data_files.h"
 #include "platform/console_font.h"
 #include "platform/platform.h"
 #include "shell/main_menu.h"
@@ -13,7 +14,7 @@ namespace keltar {
 // `started`, when given, sees the machine before the program starts (the
 // scripted runner takes its screenshots from it); tests may put stand-ins in
 // place of the games.
-int RunKeltar(Platform& platform, const Font& font, const std::filesystem::path& directory,
+int RunKeltar(Platform& platform, const Font& font, const DataDirs& directory,
               const std::function<void(Machine&)>& started = {}, GameEntries games = TheGames());
 
 }  // namespace keltar

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -76,6 +77,24 @@ TEST_F(DataFilesTest, MissingPictureIsReported) {
     EXPECT_EQ(p.file, "KEL1PIC2.PQ");
     EXPECT_EQ(p.reason, "No such file or directory");
   }
+}
+
+TEST_F(DataFilesTest, PicturesAreReadFromTheirOwnDirectoryTheOthersFromThePlayers) {
+  const fs::path mine = dir_ / "mine", installed = dir_ / "installed";
+  fs::create_directories(mine);
+  fs::create_directories(installed);
+  const fs::path source = std::getenv("KELTAR_SOURCE_DIR");
+  fs::copy_file(source / "data/KEL1PIC1.PQ", installed / "KEL1PIC1.PQ");
+  fs::copy_file(source / "data/KEL1PIC2.PQ", mine / "KEL1PIC2.PQ");
+  DataFiles files({mine, installed});
+  files.OpenDataFile(1, *display_);                                // found among the installed ones
+  EXPECT_THROW(files.OpenDataFile(2, *display_), PictureMissing);  // the player's is not read
+  files.OpenDataFile(5, *display_);
+  files.OpenDataFile(3, *display_);
+  EXPECT_TRUE(fs::exists(mine / "BALLSCR.PQ"));
+  EXPECT_TRUE(fs::exists(mine / "KELTA1-B.PQ"));
+  EXPECT_FALSE(fs::exists(installed / "BALLSCR.PQ"));
+  EXPECT_FALSE(fs::exists(installed / "KELTA1-B.PQ"));
 }
 
 TEST_F(DataFilesTest, EveryFailingOperationIsADiskError) {

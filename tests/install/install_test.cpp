@@ -112,25 +112,61 @@ TEST_F(Installed, AnswersHelpVersionAndMistakesWithoutADisplay) {
   EXPECT_FALSE(fs::exists(root_ / "xdg"));
 }
 
-TEST_F(Installed, FillsThePlayersDirectoryAndKeepsTheirFilesAcrossAReinstall) {
+TEST_F(Installed, WithoutADisplayItSaysSoAndCreatesNothing) {
   if (::access("/dev/dri", F_OK) == 0) {
     GTEST_SKIP() << "a console display may be reachable here";
   }
-  // Installed, then moved: the program finds the data beside itself.
-  ASSERT_EQ(Install(root_ / "first"), 0);
-  fs::rename(root_ / "first", root_ / "moved");
-  const fs::path prefix = root_ / "moved";
-  std::ofstream(prefix / "share/keltar/DIASCR.PQ", std::ios::binary | std::ios::trunc)
-      << "the moved installation's table";
-
+  const fs::path prefix = root_ / "prefix";
+  ASSERT_EQ(Install(prefix), 0);
   Outcome first = Keltar(prefix, "");
   EXPECT_EQ(first.status, 1);
   EXPECT_NE(first.out.find("KELTAR I LÄUFT NUR MIT VGA-KARTE"), std::string::npos) << first.out;
   EXPECT_EQ(first.err.rfind("keltar: no display: ", 0), 0u) << first.err;
   EXPECT_EQ(std::count(first.err.begin(), first.err.end(), '\n'), 1) << first.err;
+  EXPECT_FALSE(fs::exists(root_ / "xdg"));
+}
+
+TEST_F(Installed, InAWindowFillsThePlayersDirectoryAndKeepsTheirFilesAcrossAReinstall) {
+  if (::access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb";
+  // Installed, then moved: the program finds the data beside itself.
+  ASSERT_EQ(Install(root_ / "first"), 0);
+  fs::rename(root_ / "first", root_ / "moved");
+  const fs::path prefix = root_ / "moved", installed = prefix / "share/keltar";
+  std::ofstream(installed / "DIASCR.PQ", std::ios::binary | std::ios::trunc)
+      << "the moved installation's table";
   const fs::path player = root_ / "xdg/keltar";
+  // keltar in a window of an X server of its own, until the player's
+  // directory is filled and a second after; still playing then, it found
+  // its pictures.
+  const auto play = [&] {
+    const fs::path number = root_ / "display";
+    fs::remove(number);
+    const std::string script = "Xvfb -displayfd 1 -nolisten tcp -screen 0 800x600x24 >'" +
+                               number.string() +
+                               "' 2>/dev/null & x=$!; "
+                               "for i in $(seq 200); do [ \"$(wc -l <'" +
+                               number.string() +
+                               "')\" -ge 1 ] && break; sleep 0.05; done; "
+                               "DISPLAY=:$(cat '" +
+                               number.string() + "') SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" +
+                               (root_ / "xdg").string() + "' '" + (prefix / "bin/keltar").string() +
+                               "' >/dev/null 2>&1 & k=$!; "
+                               "for i in $(seq 200); do [ -e '" +
+                               (player / "DIASCR.PQ").string() +
+                               "' ] && break; sleep 0.05; done; sleep 1; "
+                               "kill -0 $k; alive=$?; kill $k $x; wait $k $x; exit $alive";
+    const int status =
+        std::system(("cd '" + (root_ / "elsewhere").string() + "' && " + script).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  ASSERT_EQ(play(), 0) << "keltar did not play";
   for (const char* name : kDataFiles) {
-    EXPECT_EQ(Read(player / name), Read(prefix / "share/keltar" / name)) << name;
+    if (std::string(name).rfind("KEL1PIC", 0) == 0) {
+      // The pictures are read where they are installed.
+      EXPECT_FALSE(fs::exists(player / name)) << name;
+    } else {
+      EXPECT_EQ(Read(player / name), Read(installed / name)) << name;
+    }
   }
   EXPECT_EQ(Read(player / "DIASCR.PQ"), "the moved installation's table");
 
@@ -138,13 +174,12 @@ TEST_F(Installed, FillsThePlayersDirectoryAndKeepsTheirFilesAcrossAReinstall) {
   std::ofstream(player / "BALLSCR.PQ", std::ios::binary | std::ios::trunc) << "my highscores";
   std::ofstream(player / "KELTA1-C.PQ", std::ios::binary | std::ios::app) << "my box";
   const std::string edited_levels = Read(player / "KELTA1-C.PQ");
-  fs::remove(player / "KEL1PIC2.PQ");
+  fs::remove(player / "DIASCR.PQ");
   ASSERT_EQ(Install(prefix), 0);
-  EXPECT_EQ(Keltar(prefix, "").status, 1);
+  ASSERT_EQ(play(), 0) << "keltar did not play";
   EXPECT_EQ(Read(player / "BALLSCR.PQ"), "my highscores");
   EXPECT_EQ(Read(player / "KELTA1-C.PQ"), edited_levels);
-  EXPECT_EQ(Read(player / "KEL1PIC2.PQ"), Read(prefix / "share/keltar/KEL1PIC2.PQ"));
-  EXPECT_EQ(Read(player / "DIASCR.PQ"), "the moved installation's table");
+  EXPECT_EQ(Read(player / "DIASCR.PQ"), Read(installed / "DIASCR.PQ"));
 }
 
 // With the prefix ~/.local the installed data files are the player's own
@@ -172,13 +207,27 @@ TEST_F(Installed, PlaysInTheCurrentDirectoryWhenItHoldsThePicturesOrInDir) {
   const fs::path run = root_ / "run";
   fs::create_directories(run);
   // --dir names a directory that must be there; nothing is copied into it.
-  EXPECT_EQ(Keltar(prefix, "--dir '" + (root_ / "missing").string() + "'").status, 1);
+  Outcome missing = Keltar(prefix, "--dir '" + (root_ / "missing").string() + "'");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "keltar: " + (root_ / "missing").string() + " is not a directory\n");
   EXPECT_FALSE(fs::exists(root_ / "missing"));
-  Keltar(prefix, "--dir '" + run.string() + "'");
+  // An empty one: the directory and what it lacks, before any window.
+  Outcome empty = Keltar(prefix, "--dir '" + run.string() + "'");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.err.rfind(
+                "keltar: " + run.string() + " lacks the pictures KEL1PIC1.PQ and KEL1PIC2.PQ (", 0),
+            0u)
+      << empty.err;
   EXPECT_TRUE(fs::is_empty(run));
-  // A run directory: the current one holds the first picture.
+  // A run directory: the current one holds the pictures.
   fs::copy_file(prefix / "share/keltar/KEL1PIC1.PQ", root_ / "elsewhere/KEL1PIC1.PQ");
-  Keltar(prefix, "");
+  Outcome half = Keltar(prefix, "");
+  EXPECT_EQ(half.status, 1);
+  EXPECT_NE(half.err.find(" lacks the picture KEL1PIC2.PQ"), std::string::npos) << half.err;
+  fs::copy_file(prefix / "share/keltar/KEL1PIC2.PQ", root_ / "elsewhere/KEL1PIC2.PQ");
+  Outcome both = Keltar(prefix, "");
+  EXPECT_EQ(both.err.rfind("keltar: no display: ", 0), 0u) << both.err;
   EXPECT_FALSE(fs::exists(root_ / "elsewhere/BALLSCR.PQ"));
   EXPECT_FALSE(fs::exists(root_ / "xdg"));
 }

@@ -72,11 +72,16 @@ class PlayDirectoryFill : public ::testing::Test {
   std::string error_;
 };
 
-TEST_F(PlayDirectoryFill, FirstStartCopiesAllLaterStartsOnlyWhatIsMissing) {
+TEST_F(PlayDirectoryFill, FirstStartCopiesLevelsAndHighscoresLaterStartsOnlyWhatIsMissing) {
   std::vector<std::string> copied;
   ASSERT_TRUE(Fill(&copied)) << error_;
-  EXPECT_EQ(copied.size(), 7u);
-  for (const char* name : kNames) EXPECT_EQ(Read(player_ / name), std::string("installed ") + name);
+  const std::vector<std::string> players = {"KELTA1-B.PQ", "KELTA1-C.PQ", "BALLSCR.PQ",
+                                            "COBRASCR.PQ", "DIASCR.PQ"};
+  EXPECT_EQ(copied, players);
+  for (const std::string& name : players) EXPECT_EQ(Read(player_ / name), "installed " + name);
+  // The pictures are read where they are installed: an update reaches them.
+  EXPECT_FALSE(fs::exists(player_ / "KEL1PIC1.PQ"));
+  EXPECT_FALSE(fs::exists(player_ / "KEL1PIC2.PQ"));
   // The copies are the player's to write, whatever the installed ones allow.
   EXPECT_EQ(::access((player_ / "DIASCR.PQ").c_str(), W_OK), 0);
 
@@ -93,17 +98,16 @@ TEST_F(PlayDirectoryFill, FirstStartCopiesAllLaterStartsOnlyWhatIsMissing) {
   EXPECT_EQ(Read(player_ / "KELTA1-B.PQ"), "updated KELTA1-B.PQ");
   EXPECT_EQ(Read(player_ / "BALLSCR.PQ"), "my highscores");
   EXPECT_EQ(Read(player_ / "KELTA1-C.PQ"), "");
-  EXPECT_EQ(Read(player_ / "KEL1PIC1.PQ"), "installed KEL1PIC1.PQ");
   EXPECT_TRUE(fs::is_symlink(player_ / "COBRASCR.PQ"));
   // No temporary files are left behind.
   int entries = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(player_)) ++entries;
-  EXPECT_EQ(entries, 7);
+  EXPECT_EQ(entries, 5);
 }
 
 // Two first starts at once (two processes, let go together, files of a
-// picture's size): both fill the directory, and it ends with the seven whole
-// files and nothing else.
+// picture's size): both fill the directory, and it ends with the five whole
+// level and highscore files and nothing else.
 TEST_F(PlayDirectoryFill, TwoFirstStartsAtOnceBothStartWithEveryFile) {
   for (const char* name : kNames) Write(installed_ / name, std::string(100'000, name[0]) + name);
   for (int pair = 0; pair < 10; ++pair) {
@@ -120,8 +124,10 @@ TEST_F(PlayDirectoryFill, TwoFirstStartsAtOnceBothStartWithEveryFile) {
         while (::read(gate[0], &c, 1) > 0) {
         }
         bool whole = Fill();
-        for (const char* name : kNames)
+        for (const char* name : kNames) {
+          if (std::string(name).rfind("KEL1PIC", 0) == 0) continue;  // read where installed
           whole = whole && Read(player_ / name) == std::string(100'000, name[0]) + name;
+        }
         ::_exit(whole ? 0 : 1);
       }
     }
@@ -134,7 +140,7 @@ TEST_F(PlayDirectoryFill, TwoFirstStartsAtOnceBothStartWithEveryFile) {
     }
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(player_)) ++entries;
-    EXPECT_EQ(entries, 7);
+    EXPECT_EQ(entries, 5);
     if (HasFailure()) break;
   }
 }
@@ -146,7 +152,7 @@ TEST_F(PlayDirectoryFill, ADirectoryThatCannotBeMadeOrWrittenIsReported) {
     fs::create_directories(player_);
     fs::permissions(player_, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(Fill());
-    EXPECT_NE(error_.find("KEL1PIC1.PQ"), std::string::npos) << error_;
+    EXPECT_NE(error_.find("KELTA1-B.PQ"), std::string::npos) << error_;
     fs::permissions(player_, fs::perms::owner_all);
     fs::remove_all(player_);
   }
@@ -155,6 +161,82 @@ TEST_F(PlayDirectoryFill, ADirectoryThatCannotBeMadeOrWrittenIsReported) {
   EXPECT_FALSE(Fill());
   EXPECT_NE(error_.find(player_.string()), std::string::npos) << error_;
   EXPECT_EQ(Read(player_), "a file where the directory should be");
+}
+
+// What a start is told before it opens a window; nothing is created.
+TEST_F(PlayDirectoryFill, PlanNamesWhatADirectoryLacksAndWhereThePicturesComeFrom) {
+  const fs::path own = root_ / "own", empty = root_ / "empty", half = root_ / "half";
+  fs::create_directories(own);
+  fs::create_directories(empty);
+  fs::create_directories(half);
+  Write(own / "KEL1PIC1.PQ", "mine");
+  Write(own / "KEL1PIC2.PQ", "mine");
+  Write(half / "KEL1PIC1.PQ", "mine");
+  const fs::path nowhere = root_ / "nowhere";
+  struct {
+    const char* what;
+    PlayPlace place;
+    std::vector<fs::path> candidates;
+    fs::path files, pictures;
+    std::string error;  // a part of it; "" for none
+  } cases[] = {
+      {"a directory of its own plays with its own pictures",
+       {own, false},
+       {installed_},
+       own,
+       own,
+       ""},
+      {"an empty one names itself and both pictures",
+       {empty, false},
+       {installed_},
+       empty,
+       empty,
+       empty.string() + " lacks the pictures KEL1PIC1.PQ and KEL1PIC2.PQ"},
+      {"one picture missing",
+       {half, false},
+       {installed_},
+       half,
+       half,
+       half.string() + " lacks the picture KEL1PIC2.PQ"},
+      {"no such directory",
+       {nowhere, false},
+       {installed_},
+       nowhere,
+       nowhere,
+       nowhere.string() + " is not a directory"},
+      {"the player's reads the installed pictures",
+       {player_, true},
+       {nowhere, installed_},
+       player_,
+       installed_,
+       ""},
+      {"an older player's directory with its copies, nothing installed",
+       {own, true},
+       {nowhere},
+       own,
+       own,
+       ""},
+      {"nothing installed",
+       {player_, true},
+       {nowhere},
+       player_,
+       player_,
+       "the installed data files are missing; looked in:\n  " + nowhere.string()},
+      {"no home", {}, {installed_}, {}, {}, "HOME is not set"},
+  };
+  for (const auto& c : cases) {
+    const PlayPlan plan = PlanPlay(c.place, c.candidates);
+    if (c.error.empty()) {
+      EXPECT_EQ(plan.error, "") << c.what;
+      EXPECT_EQ(plan.dirs.files, c.files) << c.what;
+      EXPECT_EQ(plan.dirs.pictures, c.pictures) << c.what;
+      EXPECT_EQ(plan.fill, c.place.fill) << c.what;
+    } else {
+      EXPECT_NE(plan.error.find(c.error), std::string::npos) << c.what << ": " << plan.error;
+    }
+  }
+  EXPECT_FALSE(fs::exists(player_));
+  EXPECT_FALSE(fs::exists(nowhere));
 }
 
 TEST(FindInstalledData, TakesTheFirstCandidateHoldingThePicture) {

@@ -183,8 +183,9 @@ int main(int argc, char** argv) {
   bool ended_by_script = false;
   try {
     const auto started = [&](keltar::Machine& m) { machine = &m; };
-    status = record_file ? keltar::RunRecordingKeltar(platform, *font, dir, record_file, started)
-                         : keltar::RunKeltar(platform, *font, dir, started);
+    status = record_file ? keltar::RunRecordingKeltar(platform, *font, std::filesystem::path(dir),
+                                                      record_file, started)
+                         : keltar::RunKeltar(platform, *font, std::filesystem::path(dir), started);
   } catch (const ScriptEnd&) {
     ended_by_script = true;
   }
