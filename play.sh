@@ -33,9 +33,31 @@ if [ "${1:-}" = "--prepare-run-dir" ]; then
   exit 0
 fi
 
-"$top/scripts/deps.sh"
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELTAR_BENCH=OFF >/dev/null
-cmake --build "$top/build" -j"$(nproc)" --target keltar catalog
+# Only what building and playing need: no tests, no benchmarks. The build's
+# own lines go to a log; the terminal sees how far it is.
+"$top/scripts/deps.sh" --build
+mkdir -p "$top/build"
+log="$top/build/play-build.log"
+progress() {
+  local line shown=-1
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    if [[ -t 1 && $line =~ ^\[\ *([0-9]+)%\] ]] && ((BASH_REMATCH[1] > shown)); then
+      shown=${BASH_REMATCH[1]}
+      printf '\rplay.sh: building keltar %3d%%' "$shown"
+    fi
+  done
+}
+echo "play.sh: building keltar (log: build/play-build.log)"
+: >"$log"
+if ! { cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF &&
+  cmake --build "$top/build" -j"$(nproc)" --target keltar catalog; } 2>&1 | progress; then
+  [ -t 1 ] && echo
+  tail -n 30 "$log" >&2
+  echo "play.sh: the build failed; everything it said is in $log" >&2
+  exit 1
+fi
+[ -t 1 ] && printf '\rplay.sh: building keltar done\n'
 prepare_run_dir "$top/data" "$top/run"
 cd "$top/run"
 exec "$top/build/shell/keltar"

@@ -5,10 +5,11 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh"
 build="$top/build"
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Everything, benchmarks included, whatever ./play.sh left in the cache.
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DKELTAR_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build="$top/build-sanitize"
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DKELTAR_SANITIZE=ON -DKELTAR_BENCH=OFF)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DKELTAR_SANITIZE=ON -DBUILD_TESTING=ON -DKELTAR_BENCH=OFF)
 fi
 cmake -S "$top" -B "$build" "${flags[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
