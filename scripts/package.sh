@@ -82,7 +82,9 @@ done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 dpkg-deb -x "$deb" "$scratch/root"
-desktop-file-validate "$scratch/root/usr/share/applications/org.keltar.keltar.desktop"
+entry="$scratch/root/usr/share/applications/org.keltar.keltar.desktop"
+desktop-file-validate "$entry"
+grep -qx "Exec=/usr/games/keltar" "$entry" || fail "the desktop entry does not start /usr/games/keltar"
 appstreamcli validate --pedantic --no-net "$scratch/root/usr/share/metainfo/org.keltar.keltar.metainfo.xml"
 keltar="$scratch/root/usr/games/keltar"
 env -u DISPLAY "$keltar" --version | grep -q "^keltar $version\$" || fail "keltar --version"

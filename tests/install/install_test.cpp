@@ -74,12 +74,14 @@ TEST_F(Installed, PutsProgramsDataDesktopEntryIconsAndManPagesInPlace) {
   for (const char* name : kDataFiles) {
     EXPECT_EQ(Read(prefix / "share/keltar" / name), Read(source / "data" / name)) << name;
   }
-  for (const char* entry :
-       {"applications/org.keltar.keltar.desktop", "metainfo/org.keltar.keltar.metainfo.xml"}) {
-    EXPECT_EQ(Read(prefix / "share" / entry),
-              Read(source / "packaging" / fs::path(entry).filename()))
-        << entry;
-  }
+  EXPECT_EQ(Read(prefix / "share/metainfo/org.keltar.keltar.metainfo.xml"),
+            Read(source / "packaging/org.keltar.keltar.metainfo.xml"));
+  // The menu starts the installed program by its full path, whatever PATH holds.
+  std::string entry = Read(source / "packaging/org.keltar.keltar.desktop");
+  const std::string exec = "\nExec=keltar\n";
+  ASSERT_NE(entry.find(exec), std::string::npos);
+  entry.replace(entry.find(exec), exec.size(), "\nExec=" + (prefix / "bin/keltar").string() + "\n");
+  EXPECT_EQ(Read(prefix / "share/applications/org.keltar.keltar.desktop"), entry);
   for (const char* size : {"48", "128", "256"}) {
     const fs::path icon =
         prefix / "share/icons/hicolor" / (std::string(size) + "x" + size) / "apps/keltar.png";
