@@ -22,7 +22,7 @@ esac
 "$top/scripts/deps.sh" clang libclang-rt-14-dev
 build="$top/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKELTAR_FUZZ=ON -DKELTAR_BENCH=OFF >/dev/null
+  -DKELTAR_FUZZ=ON -DBUILD_TESTING=ON -DKELTAR_BENCH=OFF >/dev/null
 targets=(picture highscore level font)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
