@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: catalog [--help]\n";
+constexpr char kUsage[] = "usage: keltar-catalog [--help]\n";
 
 constexpr char kHelp[] =
-    "usage: catalog [--help]\n"
+    "usage: keltar-catalog [--help]\n"
     "\n"
     "Shows the dealer and price catalog of Torvax Software in the terminal\n"
     "(at least 80 x 24 characters).\n"
@@ -51,7 +51,7 @@ constexpr char kHelp[] =
     "                            ends, as a line printer takes it; utf-8: UTF-8 with\n"
     "                            LF line ends, for CUPS and for reading the file\n"
     "\n"
-    "When the printer is not ready, the reason is told when catalog ends.\n";
+    "When the printer is not ready, the reason is told when keltar-catalog ends.\n";
 
 }  // namespace
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   catalog::BuildCatalog(document);
 
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr, "catalog: needs a terminal for its input and output\n");
+    std::fprintf(stderr, "keltar-catalog: needs a terminal for its input and output\n");
     return 1;
   }
 
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   try {
     std::string error;
     if (!terminal.Open(&error)) {
-      std::fprintf(stderr, "catalog: %s\n", error.c_str());
+      std::fprintf(stderr, "keltar-catalog: %s\n", error.c_str());
       return 1;
     }
     catalog::Viewer viewer(document, terminal, terminal, printer);
@@ -93,21 +93,22 @@ int main(int argc, char** argv) {
     terminal.Close();
   } catch (const std::exception& e) {
     terminal.Close();
-    std::fprintf(stderr, "catalog: %s\n", e.what());
+    std::fprintf(stderr, "keltar-catalog: %s\n", e.what());
     return 1;
   }
 
   if (outcome == catalog::Viewer::Outcome::kPrintFailed) {
-    std::fprintf(stderr, "catalog: the catalog could not be printed: %s\n", print_error.c_str());
+    std::fprintf(stderr, "keltar-catalog: the catalog could not be printed: %s\n",
+                 print_error.c_str());
   } else if (!printer.Error().empty() && !printer.Cancelled()) {
-    std::fprintf(stderr, "catalog: printer not ready: %s\n", printer.Error().c_str());
+    std::fprintf(stderr, "keltar-catalog: printer not ready: %s\n", printer.Error().c_str());
   }
   if (stop.Requested()) catalog::EndBySignal(stop.Signal());
   switch (outcome) {
     case catalog::Viewer::Outcome::kLeft:
       return 0;
     case catalog::Viewer::Outcome::kInputEnded:
-      std::fprintf(stderr, "catalog: the keyboard input has ended\n");
+      std::fprintf(stderr, "keltar-catalog: the keyboard input has ended\n");
       return 1;
     case catalog::Viewer::Outcome::kPrintFailed:
       return 1;

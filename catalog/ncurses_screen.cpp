@@ -24,7 +24,7 @@ namespace catalog {
 namespace {
 
 // Short enough for the smallest terminals people use.
-constexpr char kTooSmallNotice[] = "catalog: please make the terminal at least 80 x 24";
+constexpr char kTooSmallNotice[] = "keltar-catalog: please make the terminal at least 80 x 24";
 constexpr int kLeastRows = kScreenRows - 1;  // row 25 is blank
 
 constexpr int kEsc = 0x1B;
@@ -148,7 +148,7 @@ bool NcursesScreen::Open(std::string* error) {
   del_curterm(cur_term);
   if (!addressable) {
     *error = "the terminal type \"" + std::string(term) +
-             "\" cannot place the cursor; run catalog in a full-screen terminal";
+             "\" cannot place the cursor; run keltar-catalog in a full-screen terminal";
     return false;
   }
 

@@ -377,10 +377,10 @@ TEST_F(CatalogTerminal, PrinterThatIsNotReadyIsExplainedAtTheEnd) {
   };
   const Case cases[] = {
       {"a path in a missing directory", Setting().Printer(missing),
-       "catalog: printer not ready: " + missing + ": No such file or directory\n"},
+       "keltar-catalog: printer not ready: " + missing + ": No such file or directory\n"},
       // No lp on this PATH; the catalog itself is started by its full name.
       {"nothing set, no /dev/lp0 and no lp", Setting().Path("/nonexistent"),
-       "catalog: printer not ready: /dev/lp0: No such file or directory, and there is no lp "
+       "keltar-catalog: printer not ready: /dev/lp0: No such file or directory, and there is no lp "
        "command; set CATALOG_PRINTER\n"},
   };
   for (const Case& c : cases) {
@@ -461,14 +461,15 @@ TEST_F(CatalogTerminal, TerminalOf80By24ShowsTheNoteInPlaceOfTheHelpLine) {
 TEST_F(CatalogTerminal, SmallTerminalGetsAOneLineMessage) {
   Start(Setting().Size(79, 24));
   ExpectTerminalRestored("EXIT 1");
-  EXPECT_EQ(Stderr(),
-            "catalog: needs a terminal of at least 80 x 24 characters; this one has 79 x 24\n");
+  EXPECT_EQ(
+      Stderr(),
+      "keltar-catalog: needs a terminal of at least 80 x 24 characters; this one has 79 x 24\n");
 
   // Shrinking while running: a notice until the terminal is big enough again.
   Start(Setting().Printer(printer_.string()));
   ASSERT_TRUE(WaitFor("Use ARROW KEYS", 24));
   Tmux("resize-window -x 60 -y 20");
-  ASSERT_TRUE(WaitFor("catalog: please make the terminal at least 80 x 24", 1));
+  ASSERT_TRUE(WaitFor("keltar-catalog: please make the terminal at least 80 x 24", 1));
   EXPECT_EQ(Pane().size() > 1 ? Pane()[1] : "", "");
   Keys("p");  // not acted on while nothing can be seen
   Tmux("resize-window -x 80 -y 25");
@@ -486,10 +487,12 @@ TEST_F(CatalogTerminal, TerminalsThatCannotShowItAreRefusedInOneLine) {
   };
   const Case cases[] = {
       {"dumb",
-       "catalog: the terminal type \"dumb\" cannot place the cursor; run catalog in a full-screen "
+       "keltar-catalog: the terminal type \"dumb\" cannot place the cursor; run keltar-catalog in "
+       "a full-screen "
        "terminal\n"},
-      {"no-such-terminal", "catalog: the terminal type \"no-such-terminal\" is not known here\n"},
-      {std::nullopt, "catalog: TERM is not set; it names the type of terminal to draw on\n"},
+      {"no-such-terminal",
+       "keltar-catalog: the terminal type \"no-such-terminal\" is not known here\n"},
+      {std::nullopt, "keltar-catalog: TERM is not set; it names the type of terminal to draw on\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term.value_or("unset"));
@@ -564,7 +567,8 @@ TEST_F(CatalogTerminal, SignalsRestoreTheTerminalAlsoWhilePrinting) {
     }
     ExpectTerminalRestored(c.exit_line);
     if (c.printer) {
-      EXPECT_NE(Stderr().find("catalog: the catalog could not be printed: "), std::string::npos)
+      EXPECT_NE(Stderr().find("keltar-catalog: the catalog could not be printed: "),
+                std::string::npos)
           << Stderr();
       EXPECT_NE(Stderr().find(": interrupted"), std::string::npos) << Stderr();
     }
@@ -598,7 +602,7 @@ TEST(CatalogCommandLine, HelpAndUsage) {
     SCOPED_TRACE(arguments);
     EXPECT_EQ(run(arguments), 2);
     EXPECT_EQ(Contents(out.string() + ".out"), "");
-    EXPECT_EQ(Contents(out.string() + ".err"), "usage: catalog [--help]\n");
+    EXPECT_EQ(Contents(out.string() + ".err"), "usage: keltar-catalog [--help]\n");
   }
   fs::remove(out.string() + ".out");
   fs::remove(out.string() + ".err");
