@@ -12,13 +12,21 @@
 //                                 cobra-easy cobra-trainer dia-arcade
 //                                 dia-mammut
 //
-// The same GAME always gives the same recording.
+// The same GAME always gives the same recording. The Ball games go on until
+// an extra life has come and a bomb has been dropped, the Cobra games through
+// four boxes with a life lost in the third, Dia ARCADE until the first task
+// is met and MAMMUT to round 5; each is then broken off (Esc, N) and the
+// program ended from the main menu. KELTAR_DEMO_SHOTS=DIR writes
+// screenshots of the moments that matter (each new round or lives count,
+// the first frames of a bomb's flash) to DIR; KELTAR_DEMO_DEBUG=1 prints
+// what every Ball candidate came to.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,15 +75,17 @@ struct Report {
 // With KELTAR_DEMO_SHOTS=DIR, screenshots of the moments that matter go
 // there (for looking at what a recording holds).
 bool g_in_copy = false;
-void Shot(const Machine& m, const std::string& what) {
+void Shot(const std::uint8_t* pixels, const Palette& palette, const std::string& what) {
   static int n = 0;
   const char* dir = std::getenv("KELTAR_DEMO_SHOTS");
   if (dir == nullptr || g_in_copy || n >= 200) return;
   char name[64];
   std::snprintf(name, sizeof name, "/%03d-", ++n);
   std::string err;
-  WriteIndexedPng(std::string(dir) + name + what + ".png", m.display.pixels(), 640, 480,
-                  m.display.palette(), &err);
+  WriteIndexedPng(std::string(dir) + name + what + ".png", pixels, 640, 480, palette, &err);
+}
+void Shot(const Machine& m, const std::string& what) {
+  Shot(m.display.pixels(), m.display.palette(), what);
 }
 
 // The keyboard of the program: menu keys from a queue, each some virtual time
@@ -99,14 +109,18 @@ class PlayerPlatform : public HeadlessPlatform {
   const Player& player() const { return player_; }
   long long polls() const { return polls_; }
 
+  // The first frames shown with a grey background: a bomb's flashes.
+  bool Present(const FrameView& frame) override {
+    if ((*frame.palette)[0].r != 0 && flash_shots_ < 2) {
+      ++flash_shots_;
+      Shot(frame.pixels, *frame.palette, "flash");
+    }
+    return HeadlessPlatform::Present(frame);
+  }
+
   std::optional<Keystroke> PollKeystroke() override {
     ++polls_;
     if (m_ != nullptr) {
-      const Rgb6 bg = m_->display.palette()[0];
-      if (bg.r != 0 && flash_shots_ < 2) {
-        ++flash_shots_;
-        Shot(*m_, "flash");
-      }
       if (!queue_.empty()) {
         if (Now() >= last_key_ + queue_.front().gap) {
           const Keystroke k = queue_.front().key;
@@ -216,22 +230,24 @@ class Tryer {
 // --- KELTAR-BALL ---------------------------------------------------------------
 
 // One way to steer a snake: a bomb at once, or right along the top row to a
-// column and then down, and once down sideways to the left or right.
+// column and then down, and once down a few columns to the left or right
+// and down again.
 struct BallPlan {
   bool bomb = false;
   int column = 20;  // where it turns down (1..20)
   int side = 0;     // -1 left, +1 right, 0 straight down
   int after = 0;    // rows down before it turns sideways
+  int shift = 1;    // columns sideways before it turns down again
 };
 
 std::vector<BallPlan> BallPlans(int bombs_allowed) {
   std::vector<BallPlan> plans;
-  if (bombs_allowed) plans.push_back({true, 0, 0, 0});
+  if (bombs_allowed) plans.push_back({true, 0, 0, 0, 0});
   for (int c = 1; c <= 20; ++c) {
-    plans.push_back({false, c, 0, 0});
-    for (int after : {3}) {
-      if (c > 1) plans.push_back({false, c, -1, after});
-      if (c < 20) plans.push_back({false, c, +1, after});
+    plans.push_back({false, c, 0, 0, 0});
+    for (int shift : {1, 3}) {
+      if (c > shift) plans.push_back({false, c, -1, 3, shift});
+      if (c <= 20 - shift) plans.push_back({false, c, +1, 3, shift});
     }
   }
   return plans;
@@ -247,14 +263,15 @@ class BallPlayer {
   std::optional<Keystroke> operator()(Machine& m) {
     if (finished_) return std::nullopt;
     const auto& t = m.tables;
-    // A new snake stands in the entry cell, not drawn yet, and the panel has
-    // counted it (after a bomb the entry cell is where the last one stood).
+    // A new snake stands in the entry cell, not drawn yet, with colours,
+    // phases and spins of its own (after a bomb the entry cell is where the
+    // bombed snake stood, not drawn either).
     const bool at_start = t.segment_x[1] == 16 && t.segment_y[1] == 16 && t.segment_x[2] == 16 &&
                           t.segment_y[2] == 16;
     if (at_start) {
-      const std::uint32_t panel = PanelSum(m);
-      if (panel != panel_) {
-        panel_ = panel;
+      const std::uint32_t snake = SnakeSum(m);
+      if (snake != snake_) {
+        snake_ = snake;
         return Choose(m);
       }
       return std::nullopt;
@@ -263,13 +280,11 @@ class BallPlayer {
   }
 
  private:
-  // The snakes, round and lives fields of the panel.
-  static std::uint32_t PanelSum(const Machine& m) {
+  static std::uint32_t SnakeSum(const Machine& m) {
     std::uint32_t sum = 0;
-    for (int y : {143, 197, 253})
-      for (int dy = 0; dy < 16; ++dy)
-        for (int x = 528; x < 576; ++x)
-          sum = sum * 31u + std::uint32_t(m.display.ReadPixel(x, y + dy));
+    for (std::size_t i = 1; i <= 28; ++i)
+      sum = sum * 131u + std::uint32_t(m.tables.ball_colour[i] * 256 + m.tables.ball_phase[i] * 4 +
+                                       m.tables.ball_spin[i]);
     return sum;
   }
 
@@ -318,6 +333,9 @@ class BallPlayer {
     double best_value = -1e18;
     for (std::size_t i = 0; i < plans.size(); ++i) {
       const Report& r = reports[i];
+      if (std::getenv("KELTAR_DEMO_DEBUG"))
+        std::fprintf(stderr, "  plan %zu bomb %d col %d side %d: reached %d score %d value %.0f\n",
+                     i, plans[i].bomb, plans[i].column, plans[i].side, r.reached, r.score, r.value);
       double v = r.reached ? r.value : -1e9;
       if (plans[i].bomb) v -= bomb_cost_;
       if (v > best_value) {
@@ -358,7 +376,12 @@ class BallPlayer {
     }
     if (phase_ == 1 && plan_.side != 0 && row >= down_row_ + plan_.after) {
       phase_ = 2;
+      side_column_ = col;
       return plan_.side < 0 ? kLeft : kRight;
+    }
+    if (phase_ == 2 && std::abs(col - side_column_) >= plan_.shift) {
+      phase_ = 3;
+      return kDown;
     }
     return std::nullopt;
   }
@@ -366,10 +389,10 @@ class BallPlayer {
   Tryer& tryer_;
   int bomb_cost_;
   BallPlan plan_;
-  int phase_ = 0, down_row_ = 1;
+  int phase_ = 0, down_row_ = 1, side_column_ = 1;
   int plans_made_ = 0;
   int start_lives_ = 0;
-  std::uint32_t panel_ = 0;
+  std::uint32_t snake_ = 0;
   bool finished_ = false;
   int bombs_dropped_ = 0;
   int last_lives_ = 0;

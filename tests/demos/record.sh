@@ -20,7 +20,7 @@ script=$build/tools/runner/keltar-script
 player=$build/tests/demos/demo_player
 keltar=$build/shell/keltar
 # The games demo_player plays, by the name of their recording.
-played="cobra_easy cobra_trainer dia_arcade dia_mammut"
+played="ball_easy ball_super ball_trainer cobra_easy cobra_trainer dia_arcade dia_mammut"
 for k in "$here"/*.keys; do
   [ -e "$k" ] || continue
   name=${k%.keys}
