@@ -98,6 +98,8 @@ class PlayerPlatform : public HeadlessPlatform {
 
   void SetMachine(Machine* m) { m_ = m; }
   void SetPlayer(Player p) { player_ = std::move(p); }
+  // Called with every frame shown.
+  std::function<void(const FrameView&)> on_present;
   // Queues keys, each pressed `gap` virtual seconds after the one before.
   void Queue(std::initializer_list<Keystroke> keys, double gap = 0.3) {
     for (const Keystroke& k : keys) queue_.push_back({gap, k});
@@ -115,6 +117,7 @@ class PlayerPlatform : public HeadlessPlatform {
       ++flash_shots_;
       Shot(frame.pixels, *frame.palette, "flash");
     }
+    if (on_present) on_present(frame);
     return HeadlessPlatform::Present(frame);
   }
 
@@ -410,6 +413,12 @@ class CobraPlayer {
 
   bool finished() const { return finished_; }
 
+  // Screenshots of the frames of the lost life's end.
+  void Shown(const FrameView& frame) {
+    if (death_frames_ < 0 || death_frames_ >= 60) return;
+    if (++death_frames_ % 12 == 1) Shot(frame.pixels, *frame.palette, "death");
+  }
+
   std::optional<Keystroke> operator()(Machine& m) {
     if (finished_) return std::nullopt;
     if (AtStart(m)) {
@@ -423,6 +432,7 @@ class CobraPlayer {
     }
     if (step_ >= way_.size()) return std::nullopt;
     const int d = way_[step_++];
+    if (dying_ && step_ == way_.size()) death_frames_ = 0;
     if (d == 0) return std::nullopt;
     return Chr(char('0' + d));
   }
@@ -457,8 +467,11 @@ class CobraPlayer {
     std::string all((std::istreambuf_iterator<char>(in)), {});
     const auto box = datagen::CobraRound::FromRecord(all.substr(std::size_t(round - 1) * 225, 225));
     step_ = 0;
+    dying_ = false;
+    death_frames_ = -1;
     if (round == first_round_ + die_in_ - 1 && !died_) {
       died_ = true;
+      dying_ = true;
       way_ = DeathWay(box);
       std::fprintf(stderr, "round %d: a life lost in %zu passes\n", round, way_.size());
       return;
@@ -490,7 +503,8 @@ class CobraPlayer {
   fs::path level_file_;
   int rounds_, die_in_;
   int first_round_ = 0, round_ = 0, lives_ = 0;
-  bool died_ = false;
+  bool died_ = false, dying_ = false;
+  int death_frames_ = -1;  // frames shown since the last key of the way to the lost life
   bool was_at_start_ = false;
   bool finished_ = false;
   std::vector<int> way_;
@@ -638,6 +652,7 @@ int Run(const std::string& game, const std::string& out_path) {
     platform.Queue({kEnter, kEnter});
     cobra.emplace(scratch.path() / "KELTA1-C.PQ", 4, 3);
     platform.SetPlayer([&](Machine& m) { return (*cobra)(m); });
+    platform.on_present = [&](const FrameView& f) { cobra->Shown(f); };
     done = [&] { return cobra->finished(); };
   } else if (game == "dia-arcade" || game == "dia-mammut") {
     platform.Queue({kDown}, 1.5);
