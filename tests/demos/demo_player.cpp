@@ -412,6 +412,7 @@ class CobraPlayer {
       : level_file_(std::move(level_file)), rounds_(rounds), die_in_(die_in) {}
 
   bool finished() const { return finished_; }
+  bool failed() const { return failed_; }
 
   // Screenshots of the frames of the lost life's end.
   void Shown(const FrameView& frame) {
@@ -455,6 +456,10 @@ class CobraPlayer {
       first_round_ = round_ = m.vars.RoundNumber;
     } else if (m.vars.Lives == lives_) {
       ++round_;
+    } else if (!dying_) {
+      // A life lost on the solver's way: the rules and the model differ.
+      std::fprintf(stderr, "demo_player: a life lost in round %d on the solver's way\n", round_);
+      failed_ = true;
     }
     lives_ = m.vars.Lives;
     const int round = round_;
@@ -503,7 +508,7 @@ class CobraPlayer {
   fs::path level_file_;
   int rounds_, die_in_;
   int first_round_ = 0, round_ = 0, lives_ = 0;
-  bool died_ = false, dying_ = false;
+  bool died_ = false, dying_ = false, failed_ = false;
   int death_frames_ = -1;  // frames shown since the last key of the way to the lost life
   bool was_at_start_ = false;
   bool finished_ = false;
@@ -693,6 +698,7 @@ int Run(const std::string& game, const std::string& out_path) {
   }
   std::fclose(out);
   if (tryer.InCopy()) ::_exit(0);
+  if (cobra && cobra->failed()) return 1;
   return status;
 }
 

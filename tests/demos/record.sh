@@ -26,13 +26,20 @@ for k in "$here"/*.keys; do
   name=${k%.keys}
   "$script" --record "$name.rec" "$k" >/dev/null
 done
+# The player's games in parallel, each with its log of choices in BUILD.
 pids=()
 for name in $played; do
-  "$player" "${name//_/-}" "$here/$name.rec" 2>/dev/null &
+  "$player" "${name//_/-}" "$here/$name.rec" 2>"$build/demo_player-$name.log" &
   pids+=($!)
 done
-for p in "${pids[@]}"; do
-  wait "$p" || { echo "record.sh: demo_player failed" >&2; exit 1; }
+i=0
+for name in $played; do
+  if ! wait "${pids[$i]}"; then
+    echo "record.sh: demo_player did not play $name as planned:" >&2
+    tail -n 3 "$build/demo_player-$name.log" >&2
+    exit 1
+  fi
+  i=$((i + 1))
 done
 for r in "$here"/*.rec; do
   name=${r%.rec}
