@@ -34,6 +34,13 @@ void Machine::ShowScreen() {
 
 Machine::Difference Machine::CompareShown() const {
   const Palette& palette = display.palette();
+  // Behind one colour for every index (a black palette while a screen is
+  // built), nothing drawn can be seen: no pixel needs a look.
+  const auto uniform = [](const Palette& p) {
+    return std::all_of(p.begin(), p.end(), [&](const Rgb6& c) { return c == p[0]; });
+  };
+  if (uniform(palette) && uniform(shown_palette_) && palette[0] == shown_palette_[0])
+    return Difference::kIndices;
   bool indices = palette != shown_palette_;
   for (int y = 0; y < kScreenHeight; ++y) {
     const RowSpan span = display.ChangedColumns(y);
