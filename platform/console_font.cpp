@@ -1,10 +1,9 @@
 #include "platform/console_font.h"
 
-#include <zlib.h>
-
 #include <map>
 
 #include "platform/cp437.h"
+#include "platform/font_bytes.h"
 
 namespace keltar {
 
@@ -22,20 +21,6 @@ const std::vector<std::string>& DefaultFontPaths() {
 }
 
 namespace {
-
-// gzopen reads plain files as they are, so both forms come through here.
-std::optional<std::vector<std::uint8_t>> ReadAll(const std::string& path) {
-  gzFile f = gzopen(path.c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
-  std::vector<std::uint8_t> data;
-  std::uint8_t buf[8192];
-  int n;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) data.insert(data.end(), buf, buf + n);
-  const bool ok = n == 0;
-  gzclose(f);
-  if (!ok) return std::nullopt;
-  return data;
-}
 
 std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t o) {
   return d[o] | (d[o + 1] << 8) | (d[o + 2] << 16) | (std::uint32_t(d[o + 3]) << 24);
@@ -58,7 +43,7 @@ char32_t NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& i, std::size_
 }  // namespace
 
 std::optional<Font> LoadFontFile(const std::string& path, std::string* error) {
-  auto data = ReadAll(path);
+  auto data = ReadFontBytes(path);
   if (!data) {
     Fail(error, "cannot read " + path);
     return std::nullopt;

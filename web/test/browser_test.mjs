@@ -1,0 +1,169 @@
+// keltar's web version in Debian's Chromium, headless, with a fresh profile
+// and no network: the page is served on 127.0.0.1 and every other request is
+// refused. Prints one line per check and `N passed, N failed`.
+//   node web/test/browser_test.mjs SITE_DIR
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { serve } from '../serve.mjs';
+
+const site = resolve(process.argv[2] || 'build-web/site');
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export async function launch() {
+  const args = [
+    '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=user-gesture-required',
+  ];
+  // Chromium's sandbox cannot start as root; anyone else keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const profile = mkdtempSync(join(tmpdir(), 'keltar-web-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, args, userDataDir: profile,
+  });
+  return { browser, profile };
+}
+
+// A page of the site that refuses every request elsewhere and records what
+// the console and the page report as errors.
+export async function openPage(browser, origin) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    if (r.url().startsWith(origin) || r.url().startsWith('data:')) r.continue();
+    else { errors.push('request elsewhere: ' + r.url()); r.abort(); }
+  });
+  return { page, errors };
+}
+
+// The canvas's pixels at the points, as [r, g, b].
+export async function pixels(page, points) {
+  return page.evaluate((pts) => {
+    const c = document.getElementById('canvas').getContext('2d');
+    return pts.map(([x, y]) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)));
+  }, points);
+}
+
+// A digest of a rectangle of the canvas, to tell whether it changed.
+export async function region(page, x, y, w, h) {
+  return page.evaluate((x, y, w, h) => {
+    const d = document.getElementById('canvas').getContext('2d').getImageData(x, y, w, h).data;
+    let sum = 0;
+    for (let i = 0; i < d.length; i += 4) sum = (sum * 31 + d[i] + 7 * d[i + 1] + 13 * d[i + 2]) >>> 0;
+    return sum;
+  }, x, y, w, h);
+}
+
+// Waits until the main menu is on the canvas (its frame's orange at the
+// menu box); the time from navigation in ms, or -1.
+export async function waitForMenu(page, timeoutMs = 10000) {
+  const start = Date.now();
+  while (Date.now() - start < timeoutMs) {
+    const ok = await page.evaluate(() => {
+      const el = document.getElementById('canvas');
+      if (!el) return false;
+      const d = el.getContext('2d').getImageData(0, 0, 640, 480).data;
+      let lit = 0;
+      for (let i = 0; i < d.length; i += 4 * 97) if (d[i] + d[i + 1] + d[i + 2] > 0) ++lit;
+      return lit > 1000;
+    });
+    if (ok) return Date.now() - start;
+    await sleep(20);
+  }
+  return -1;
+}
+
+async function press(page, keys, gap = 150) {
+  for (const k of keys) {
+    if (typeof k === 'number') await sleep(k);
+    else {
+      await page.keyboard.press(k);
+      await sleep(gap);
+    }
+  }
+}
+
+const results = [];
+async function check(name, fn) {
+  try {
+    await fn();
+    results.push([name, null]);
+    console.log(`ok      ${name}`);
+  } catch (e) {
+    results.push([name, e]);
+    console.log(`FAILED  ${name}: ${e.message || e}`);
+  }
+}
+function expect(cond, what) {
+  if (!cond) throw new Error(what);
+}
+
+async function main() {
+  const { server, port } = await serve(site);
+  const origin = `http://127.0.0.1:${port}/`;
+  const { browser, profile } = await launch();
+  try {
+    let { page, errors } = await openPage(browser, origin);
+    await page.goto(origin);
+
+    await check('the main menu appears', async () => {
+      expect((await waitForMenu(page)) >= 0, 'no picture on the canvas');
+      await sleep(300);
+      // Points of the main menu that do not move: its title box's orange
+      // frame, the menu's white entries on blue, the grey credit line, and
+      // the black left of the picture.
+      const got = await pixels(page, MENU_POINTS.map((p) => p.at));
+      MENU_POINTS.forEach((p, i) => {
+        expect(JSON.stringify(got[i]) === JSON.stringify(p.rgb),
+               `${p.what} at ${p.at}: ${got[i]} instead of ${p.rgb}`);
+      });
+      // The bar on KELTAR-BALL and the credit line share one colour, which
+      // drifts.
+      const [bar, credit] = await pixels(page, [[128, 178], [30, 466]]);
+      expect(JSON.stringify(bar) === JSON.stringify(credit) && bar.some((c) => c > 0),
+             `bar ${bar}, credit line ${credit}`);
+    });
+
+    await check('keys reach a Ball game (S turns the sound on)', async () => {
+      await press(page, ['Enter', 'Enter', 'Enter', 2500]);
+      const before = await region(page, 540, 400, 100, 70);
+      const board = await region(page, 0, 0, 520, 480);
+      expect(board !== (await region(page, 0, 0, 1, 1)), 'no board');
+      await press(page, ['s', 400]);
+      const after = await region(page, 540, 400, 100, 70);
+      expect(before !== after, 'the sound panel did not change');
+      await press(page, ['s', 400]);
+      expect((await region(page, 540, 400, 100, 70)) === before, 'the sound panel did not go back');
+    });
+
+    await check('no error in the console', async () => {
+      expect(errors.length === 0, errors.join('; '));
+    });
+  } finally {
+    await browser.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  const failed = results.filter(([, e]) => e).length;
+  console.log(`${results.length - failed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+const MENU_POINTS = [
+  { what: 'the orange frame of the menu title', at: [140, 142], rgb: [255, 170, 85] },
+  { what: 'the blue of the menu box', at: [130, 160], rgb: [0, 0, 170] },
+  { what: 'cyan in the title letters', at: [100, 60], rgb: [85, 255, 255] },
+  { what: 'white in the title letters', at: [150, 100], rgb: [255, 255, 255] },
+  { what: 'magenta of the horizon', at: [300, 300], rgb: [170, 0, 170] },
+  { what: 'black of the sky', at: [10, 10], rgb: [0, 0, 0] },
+];
+
+await main();
