@@ -17,3 +17,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+# The web version, built with Emscripten and played in headless Chromium.
+if [ "${1:-}" != "--sanitize" ]; then
+  "$top/scripts/web-test.sh"
+fi

@@ -91,6 +91,32 @@ async function press(page, keys, gap = 150) {
   }
 }
 
+// Hides or shows the page as a switch to another tab does.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', {
+      configurable: true, get: () => (h ? 'hidden' : 'visible'),
+    });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// The leftmost lit column of the Dia well, or -1.
+async function columnLeft(page) {
+  return page.evaluate(() => {
+    const d = document.getElementById('canvas').getContext('2d').getImageData(44, 30, 240, 420).data;
+    let left = -1;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] + d[i + 1] + d[i + 2] > 0) {
+        const x = (i / 4) % 240;
+        if (left < 0 || x < left) left = x;
+      }
+    }
+    return left;
+  });
+}
+
 const results = [];
 async function check(name, fn) {
   try {
@@ -142,6 +168,66 @@ async function main() {
       expect(before !== after, 'the sound panel did not change');
       await press(page, ['s', 400]);
       expect((await region(page, 540, 400, 100, 70)) === before, 'the sound panel did not go back');
+    });
+
+    await check('a hidden page holds the game and goes on where it was', async () => {
+      // The Ball snake runs along the top row by itself.
+      const top = () => region(page, 20, 0, 500, 40);
+      const a = await top();
+      await sleep(500);
+      expect((await top()) !== a, 'the snake does not run');
+      await setHidden(page, true);
+      await sleep(200);
+      const held = await top();
+      await sleep(1500);
+      expect((await top()) === held, 'the game went on while the page was hidden');
+      await setHidden(page, false);
+      await sleep(600);
+      expect((await top()) !== held, 'the game did not go on when the page showed again');
+    });
+
+    await check('the files stay in the browser across a reload', async () => {
+      await page.reload();
+      expect((await waitForMenu(page)) >= 0, 'no main menu after the reload');
+      await sleep(300);
+      const files = await page.evaluate(() => new Promise((resolve, reject) => {
+        const open = indexedDB.open('/keltar');
+        open.onerror = () => reject(new Error('no database'));
+        open.onsuccess = () => {
+          const db = open.result;
+          const keys = db.transaction(db.objectStoreNames[0]).objectStore(db.objectStoreNames[0])
+            .getAllKeys();
+          keys.onsuccess = () => resolve(keys.result.map(String));
+          keys.onerror = () => reject(new Error('no keys'));
+        };
+      }));
+      for (const f of ['KEL1PIC1.PQ', 'BALLSCR.PQ', 'DIASCR.PQ', 'KELTA1-B.PQ']) {
+        expect(files.includes('/keltar/' + f), `${f} is not kept: ${files}`);
+      }
+    });
+
+    await check('keys reach a Dia game (Left moves the column)', async () => {
+      await press(page, ['ArrowDown', 'ArrowDown', 'Enter', 'Enter', 800]);
+      const before = await columnLeft(page);
+      expect(before > 0, 'no falling column');
+      await press(page, ['ArrowLeft', 300]);
+      const after = await columnLeft(page);
+      expect(after < before, `the column stayed at x ${before} (now ${after})`);
+      await press(page, ['ArrowRight', 'ArrowRight', 300]);
+      expect((await columnLeft(page)) > after, 'the column did not move right');
+    });
+
+    await check('END KELTAR I shows the closing screen', async () => {
+      await page.reload();
+      expect((await waitForMenu(page)) >= 0, 'no main menu after the reload');
+      await press(page, ['ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 1500]);
+      const shown = await page.evaluate(() => ({
+        closing: getComputedStyle(document.getElementById('closing')).display,
+        canvas: getComputedStyle(document.getElementById('canvas')).display,
+        line: document.getElementById('closing-line').textContent,
+      }));
+      expect(shown.closing !== 'none' && shown.canvas === 'none', JSON.stringify(shown));
+      expect(/has ended\./.test(shown.line), shown.line);
     });
 
     await check('no error in the console', async () => {
