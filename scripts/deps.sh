@@ -23,11 +23,15 @@ for p in "${packages[@]}"; do
 done
 # The web version and its browser tests: Emscripten, Chromium and Node.js
 # without what they only recommend (a desktop's worth).
-web=(emscripten chromium nodejs npm)
+# A Node.js already there (with its npm) is used as it is; Debian's npm is
+# a package of its own.
+web=(emscripten chromium)
+command -v node >/dev/null || web+=(nodejs)
 missing_web=()
 for p in "${web[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing_web+=("$p")
 done
+command -v npm >/dev/null || missing_web+=(npm)
 [ ${#missing[@]} -eq 0 ] && [ ${#missing_web[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]} ${missing_web[*]}"
 sudo=""

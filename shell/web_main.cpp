@@ -65,7 +65,8 @@ int Run(keltar::WebPlatform& platform) {
     std::fprintf(stderr, "keltar: %s\n", font_error.c_str());
     return 1;
   }
-  return keltar::RunKeltar(platform, *font, kPlayDir);
+  // The pictures are only read: they stay in the package.
+  return keltar::RunKeltar(platform, *font, keltar::DataDirs(kPlayDir, "/data"));
 }
 
 }  // namespace

@@ -8,7 +8,6 @@ import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
 
-const site = resolve(process.argv[2] || 'build-web/site');
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -81,7 +80,7 @@ export async function waitForMenu(page, timeoutMs = 10000) {
   return -1;
 }
 
-async function press(page, keys, gap = 150) {
+export async function press(page, keys, gap = 150) {
   for (const k of keys) {
     if (typeof k === 'number') await sleep(k);
     else {
@@ -133,6 +132,7 @@ function expect(cond, what) {
 }
 
 async function main() {
+  const site = resolve(process.argv[2] || 'build-web/site');
   const { server, port } = await serve(site);
   const origin = `http://127.0.0.1:${port}/`;
   const { browser, profile } = await launch();
@@ -201,7 +201,7 @@ async function main() {
           keys.onerror = () => reject(new Error('no keys'));
         };
       }));
-      for (const f of ['KEL1PIC1.PQ', 'BALLSCR.PQ', 'DIASCR.PQ', 'KELTA1-B.PQ']) {
+      for (const f of ['BALLSCR.PQ', 'COBRASCR.PQ', 'DIASCR.PQ', 'KELTA1-B.PQ', 'KELTA1-C.PQ']) {
         expect(files.includes('/keltar/' + f), `${f} is not kept: ${files}`);
       }
     });
@@ -252,4 +252,5 @@ const MENU_POINTS = [
   { what: 'black of the sky', at: [10, 10], rgb: [0, 0, 0] },
 ];
 
-await main();
+// Run as a program (the benchmark imports the helpers only).
+if (import.meta.url === `file://${process.argv[1]}`) await main();
