@@ -85,12 +85,12 @@ const watchFirstFrame = () => {
   requestAnimationFrame(look);
 };
 
-// Key to canvas in the Ball game: the time from a keydown (S) to the first
-// animation frame at which the sound panel shows the change, in ms.
-const keyToCanvas = () => new Promise((resolve) => {
+// Key to canvas: the time from a keydown to the first animation frame at
+// which the canvas's rectangle shows the change, in ms.
+const keyToCanvas = ([key, x, y, w, h]) => new Promise((resolve) => {
   const c = document.getElementById('canvas').getContext('2d');
   const digest = () => {
-    const d = c.getImageData(540, 400, 100, 70).data;
+    const d = c.getImageData(x, y, w, h).data;
     let s = 0;
     for (let i = 0; i < d.length; i += 4) s = (s * 31 + d[i] + 7 * d[i + 1]) >>> 0;
     return s;
@@ -98,16 +98,29 @@ const keyToCanvas = () => new Promise((resolve) => {
   const before = digest();
   requestAnimationFrame(() => {
     const t0 = performance.now();
-    document.dispatchEvent(new KeyboardEvent('keydown', { key: 's', code: 'KeyS', bubbles: true }));
-    document.dispatchEvent(new KeyboardEvent('keyup', { key: 's', code: 'KeyS', bubbles: true }));
+    document.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+    document.dispatchEvent(new KeyboardEvent('keyup', { key, bubbles: true }));
     const look = (now) => {
-      if (digest() !== before) resolve({ ms: performance.now() - t0, frameMs: now - t0 });
+      if (digest() !== before) resolve({ ms: now - t0 });
       else if (performance.now() - t0 > 1000) resolve({ ms: -1 });
       else requestAnimationFrame(look);
     };
     requestAnimationFrame(look);
   });
 });
+
+async function keyTimes(page, what, probe, n, other) {
+  const times = [];
+  for (let i = 0; i < n; ++i) {
+    const p = [...probe];
+    if (other && i % 2) p[0] = other;
+    times.push((await page.evaluate(keyToCanvas, p)).ms);
+    await sleep(200);
+  }
+  times.sort((a, b) => a - b);
+  console.log(`key to canvas, ${what}, ${n} keys: median ${times[n >> 1].toFixed(1)} ms, ` +
+              `worst ${times[n - 1].toFixed(1)} ms (frames here: 1/60 s = 16.7 ms)`);
+}
 
 async function main() {
   let total = 0, totalGz = 0;
@@ -139,6 +152,8 @@ async function main() {
     console.log(`first frame of the main menu: ${first.toFixed(0)} ms after navigation`);
     await sleep(1500);
     console.log(`renderer memory: ${(rendererMb(browser) - blankMb).toFixed(1)} MB above a blank page's (${blankMb.toFixed(1)} MB)`);
+    await keyTimes(page, 'Down and Up at the main menu (the bar)', ['ArrowDown', 124, 170, 150, 100],
+                   20, 'ArrowUp');
     console.log(`cpu idle main menu: ${(await cpuPercent(browser)).toFixed(2)} % of one core over ${seconds} s`);
 
     const games = [
@@ -154,13 +169,7 @@ async function main() {
       await page.screenshot({ path: `${out}/keltar-web-${name.toLowerCase()}.png` });
       console.log(`cpu ${name} game: ${(await cpuPercent(browser)).toFixed(2)} % of one core over ${seconds} s`);
       if (name === 'Ball') {
-        const times = [];
-        for (let i = 0; i < 10; ++i) {
-          times.push((await page.evaluate(keyToCanvas)).ms);
-          await sleep(150);
-        }
-        times.sort((a, b) => a - b);
-        console.log(`key to canvas (S in the Ball game, 10 presses): median ${times[5].toFixed(1)} ms, worst ${times[9].toFixed(1)} ms`);
+        await keyTimes(page, 'S in the Ball game (the sound panel)', ['s', 540, 400, 100, 70], 10);
       }
     }
     if (errors.length) console.log('console errors: ' + errors.join('; '));
