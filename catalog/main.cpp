@@ -2,7 +2,7 @@
 // the terminal, scrolls it, jumps to its regions and prints it.
 //
 // Exit status 0 after Esc; 1 when the terminal cannot be used or a printout
-// fails; 2 for an argument other than --help. After Ctrl+C, SIGTERM, SIGHUP or
+// fails; 2 for an argument other than --help or --version. After Ctrl+C, SIGTERM, SIGHUP or
 // SIGQUIT the terminal is restored and the program ends by that signal. Why
 // the printer was not ready is told on standard error at the end.
 
@@ -10,7 +10,6 @@
 
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
@@ -23,10 +22,8 @@
 
 namespace {
 
-constexpr char kUsage[] = "usage: keltar-catalog [--help]\n";
-
 constexpr char kHelp[] =
-    "usage: keltar-catalog [--help]\n"
+    "usage: keltar-catalog [--help | --version]\n"
     "\n"
     "Shows the dealer and price catalog of Torvax Software in the terminal\n"
     "(at least 80 x 24 characters).\n"
@@ -57,11 +54,18 @@ constexpr char kHelp[] =
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    const std::string arg = argv[1];
+    if (argc == 2 && (arg == "--help" || arg == "-h")) {
       std::fputs(kHelp, stdout);
       return 0;
     }
-    std::fputs(kUsage, stderr);
+    if (argc == 2 && arg == "--version") {
+      std::printf("keltar-catalog %s\n", CATALOG_VERSION);
+      return 0;
+    }
+    const std::string wrong = arg == "--help" || arg == "-h" || arg == "--version" ? argv[2] : arg;
+    std::fprintf(stderr, "keltar-catalog: unknown argument '%s'\ntry keltar-catalog --help\n",
+                 wrong.c_str());
     return 2;
   }
   std::setlocale(LC_ALL, "");

@@ -28,8 +28,7 @@ inline constexpr int kMaxScale = 8;
 // over the rest; anything unknown is a usage error.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The usage text that --help prints on standard output and a usage error on
-// standard error.
+// The usage text that --help prints on standard output.
 std::string UsageText();
 
 }  // namespace keltar

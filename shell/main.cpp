@@ -141,7 +141,7 @@ int RunProgram(int argc, char** argv) {
       std::printf("keltar %s\n", KELTAR_VERSION);
       return 0;
     case Action::kUsageError:
-      std::fprintf(stderr, "keltar: %s\n%s", command.error.c_str(), keltar::UsageText().c_str());
+      std::fprintf(stderr, "keltar: %s\ntry keltar --help\n", command.error.c_str());
       return 2;
     case Action::kRun:
       break;

@@ -581,7 +581,7 @@ TEST_F(CatalogTerminal, SignalsRestoreTheTerminalAlsoWhilePrinting) {
 }
 
 // Without tmux: the command line.
-TEST(CatalogCommandLine, HelpAndUsage) {
+TEST(CatalogCommandLine, HelpVersionAndUsage) {
   const fs::path out = fs::temp_directory_path() / ("catalog-help-" + std::to_string(getpid()));
   const auto run = [&](const std::string& arguments) {
     const std::string command = std::string("'") + CATALOG_BINARY + "' " + arguments + " >'" +
@@ -597,12 +597,24 @@ TEST(CatalogCommandLine, HelpAndUsage) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(Contents(out.string() + ".err"), "");
+  EXPECT_EQ(run("-h"), 0);
+  EXPECT_EQ(Contents(out.string() + ".out"), help);
 
-  for (const char* arguments : {"-h", "--help extra", "file.txt"}) {
-    SCOPED_TRACE(arguments);
-    EXPECT_EQ(run(arguments), 2);
+  EXPECT_EQ(run("--version"), 0);
+  EXPECT_EQ(Contents(out.string() + ".out"), "keltar-catalog " CATALOG_VERSION "\n");
+  EXPECT_EQ(Contents(out.string() + ".err"), "");
+
+  // One line of what was wrong and where to read more.
+  const struct {
+    const char* arguments;
+    const char* wrong;
+  } mistakes[] = {{"file.txt", "file.txt"}, {"--help extra", "extra"}, {"--version -v", "-v"}};
+  for (const auto& m : mistakes) {
+    SCOPED_TRACE(m.arguments);
+    EXPECT_EQ(run(m.arguments), 2);
     EXPECT_EQ(Contents(out.string() + ".out"), "");
-    EXPECT_EQ(Contents(out.string() + ".err"), "usage: keltar-catalog [--help]\n");
+    EXPECT_EQ(Contents(out.string() + ".err"), std::string("keltar-catalog: unknown argument '") +
+                                                   m.wrong + "'\ntry keltar-catalog --help\n");
   }
   fs::remove(out.string() + ".out");
   fs::remove(out.string() + ".err");

@@ -109,7 +109,8 @@ TEST_F(Installed, AnswersHelpVersionAndMistakesWithoutADisplay) {
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.out, "");
   EXPECT_NE(wrong.err.find("--colour"), std::string::npos) << wrong.err;
-  EXPECT_NE(wrong.err.find("usage: keltar"), std::string::npos) << wrong.err;
+  // One line of what was wrong and where to read more, not the whole help.
+  EXPECT_EQ(wrong.err, "keltar: unknown argument '--colour'\ntry keltar --help\n");
   // None of these touched the player's directory.
   EXPECT_FALSE(fs::exists(root_ / "xdg"));
 }
