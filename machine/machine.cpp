@@ -162,7 +162,7 @@ void Machine::CalibrateSpeed() {
   float d = (t1 - t0) * 100.0f;  // hundredths of a second
   if (d < 1.0f) d = 1.0f;        // a clock that did not move, or passed midnight
   Speed = 10000.0f / d;
-  TempoFactor = Speed / 5.0f;
+  TempoFactor = Speed / float(settings.start_tempo);
 }
 
 void Machine::AdvanceDeadline(double seconds) {

@@ -11,6 +11,7 @@
 #include "display/data_files.h"
 #include "display/display.h"
 #include "machine/game_state.h"
+#include "machine/run_settings.h"
 #include "platform/keystroke.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -42,7 +43,8 @@ class Machine {
   void FlushKeys();
 
   // --- timing ---
-  // Measures the wait loop once and sets Speed and TempoFactor.
+  // Measures the wait loop once and sets Speed and TempoFactor (at the
+  // start tempo of the settings).
   void CalibrateSpeed();
   // Waits n / (60 x tempo) seconds (n x TempoFactor / (60 x Speed)); a wait
   // whose loop limit TempoFactor / 3 x n is below 1 returns at once.
@@ -82,6 +84,7 @@ class Machine {
     return *static_cast<T*>(slot.get());
   }
 
+  RunSettings settings;
   float Speed = 1000;
   float TempoFactor = 200;
 

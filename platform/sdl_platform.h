@@ -50,6 +50,8 @@ struct SdlOptions {
   int scale = 0;  // the window at scale x 640 x 480; 0: the largest whole multiple that fits
   bool fullscreen = false;  // start in desktop full screen
   bool mute = false;        // no sound at all (the game keeps its timing)
+  // The game holds while its window has lost the focus or is minimised.
+  bool hold_when_unfocused = true;
 };
 
 class SdlPlatform : public Platform {

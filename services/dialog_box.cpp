@@ -17,23 +17,23 @@ constexpr int kBytes = 40;
 constexpr int kBoxLines = 80;
 constexpr double kStep = 0.2;
 
-struct Line {
-  const char* text;
+struct Place {
   int x, y;
 };
+// Each kind's lines and where they go in the composed box.
 struct Kind {
   int kind;
-  Line lines[3];
+  DialogLines Texts::*lines;
+  Place places[3];
 };
 
 constexpr Kind kKinds[] = {
-    {dialog::kBreak, {{"BREAK", 436, 710}, {"CONTINUE GAME", 368, 730}, {"Y  OR  N", 408, 750}}},
-    {dialog::kTrainer,
-     {{"TRAINER", 420, 710}, {"CONTINUE GAME", 368, 730}, {"Y  OR  N", 408, 750}}},
-    {dialog::kEditor, {{"EDITOR", 436, 710}, {"SAVE  CHANGES", 380, 730}, {"Y  OR  N", 408, 750}}},
-    {dialog::kFindRound, {{"FIND ROUND NR.", 380, 710}, {"INPUT", 392, 738}, {nullptr, 0, 0}}},
-    {dialog::kCongratulate, {{"CONGRATULATIONS", 360, 710}, {"NAME", 368, 738}, {nullptr, 0, 0}}},
-    {dialog::kDiskError, {{"DISK", 344, 710}, {"ERROR", 336, 730}, {nullptr, 0, 0}}},
+    {dialog::kBreak, &Texts::break_game, {{436, 710}, {368, 730}, {408, 750}}},
+    {dialog::kTrainer, &Texts::trainer, {{420, 710}, {368, 730}, {408, 750}}},
+    {dialog::kEditor, &Texts::editor, {{436, 710}, {380, 730}, {408, 750}}},
+    {dialog::kFindRound, &Texts::find_round, {{380, 710}, {392, 738}, {0, 0}}},
+    {dialog::kCongratulate, &Texts::congratulations, {{360, 710}, {368, 738}, {0, 0}}},
+    {dialog::kDiskError, &Texts::disk_error, {{344, 710}, {336, 730}, {0, 0}}},
 };
 
 std::string_view Trimmed(std::string_view s) {
@@ -62,13 +62,14 @@ class BoxMover {
 };
 }  // namespace
 
-void ComposeDialog(Display& d, int kind, std::string_view file_name) {
+void ComposeDialog(Display& d, const Texts& texts, int kind, std::string_view file_name) {
   d.FillBox(kBoxX, kBoxTop + 2, kBoxX + 319, kBoxBottom, 8);
   DrawFrame(d, kBoxX, kBoxTop, 39, 9);
   for (const Kind& k : kKinds) {
     if (k.kind != kind) continue;
-    for (const Line& line : k.lines) {
-      if (line.text != nullptr) DrawLabel(d, line.text, line.x, line.y);
+    const DialogLines& lines = texts.*k.lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!lines[i].empty()) DrawLabel(d, lines[i], k.places[i].x, k.places[i].y);
     }
   }
   if (kind == dialog::kDiskError) {
@@ -81,7 +82,7 @@ void OpenDialog(Machine& m, int kind) {
   Display& d = m.display;
   BoxMover box(d);
   d.CopyBlock(kScreenX, 0, kSaveX, kSaveY, kBytes, 200);
-  ComposeDialog(d, kind, m.files.LastName());
+  ComposeDialog(d, TextsFor(m.settings.language), kind, m.files.LastName());
   // Slide in: ever more of the box's lower part shows at the top edge.
   for (int i = 1; i <= kBoxLines; ++i) {
     box.BoxFrom(kBoxLines - i, 0);

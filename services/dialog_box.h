@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "machine/machine.h"
+#include "services/texts.h"
 
 namespace keltar {
 
@@ -18,17 +19,17 @@ namespace dialog {
 inline constexpr int kBreak = 1;         // BREAK / CONTINUE GAME / Y  OR  N
 inline constexpr int kTrainer = 2;       // TRAINER / CONTINUE GAME / Y  OR  N
 inline constexpr int kEditor = 3;        // EDITOR / SAVE  CHANGES / Y  OR  N
-inline constexpr int kFindRound = 5;     // FIND ROUND NR. / INPUT
+inline constexpr int kFindRound = 5;     // FIND ROUND NR. / INPUT (English NO.)
 inline constexpr int kCongratulate = 7;  // CONGRATULATIONS / NAME
 inline constexpr int kDiskError = 9;     // DISK / ERROR / the last data file's name
 
 inline constexpr int kOpen = 1, kClose = 2;
 }  // namespace dialog
 
-// Draws the box of a kind into the store (x 320..639, y 700..779). A kind
-// without texts gives the bare framed panel. Kind 9 centres file_name, with
-// its surrounding blanks removed, around x 488.
-void ComposeDialog(Display& display, int kind, std::string_view file_name);
+// Draws the box of a kind into the store (x 320..639, y 700..779) with the
+// lines of the texts given. A kind without texts gives the bare framed panel.
+// Kind 9 centres file_name, with its surrounding blanks removed, around x 488.
+void ComposeDialog(Display& display, const Texts& texts, int kind, std::string_view file_name);
 
 // Saves the screen under the box, composes it and runs the opening
 // animation (163 steps of Delay 0.2); returns when the box has settled.

@@ -7,6 +7,7 @@
 #include "platform/number_rules.h"
 #include "platform/program_exit.h"
 #include "services/dialog_box.h"
+#include "services/texts.h"
 
 namespace keltar {
 
@@ -30,7 +31,10 @@ void EndWithDiskError(Machine& m, Services& s) {
 void EndWithMissingPicture(Machine& m, const PictureMissing& p) {
   const std::string file = p.number == 1 || p.number == 2 ? DataFile(p.number).name : p.file;
   LeavePictureMode(m);
-  m.platform().WriteText(13, 20, "BILDDATEI  < " + file + " > NICHT VORHANDEN");
+  const Texts& texts = TextsFor(m.settings.language);
+  m.platform().WriteText(
+      13, 20,
+      std::string(texts.picture_missing_before) + file + std::string(texts.picture_missing_after));
   throw ProgramExit{1};
 }
 

@@ -19,7 +19,8 @@ namespace keltar {
 
 // A picture file could not be loaded: the program leaves the picture mode
 // and ends with status 1 after the message at row 13, column 20 of the text
-// screen, "BILDDATEI  < KEL1PIC1.PQ > NICHT VORHANDEN" (or KEL1PIC2.PQ).
+// screen, "BILDDATEI  < KEL1PIC1.PQ > NICHT VORHANDEN" (or KEL1PIC2.PQ; in
+// English "PICTURE FILE  < KEL1PIC1.PQ > NOT FOUND").
 [[noreturn]] void EndWithMissingPicture(Machine& m, const PictureMissing& p);
 
 // The games' report of a run-time failure: the error number and the

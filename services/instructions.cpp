@@ -1,7 +1,7 @@
 #include "services/instructions.h"
 
 #include "machine/menu_widgets.h"
-#include "services/instruction_texts.h"
+#include "services/texts.h"
 
 namespace keltar {
 
@@ -16,6 +16,18 @@ constexpr int kSaveBytes = 40, kSaveLines = 240;
 constexpr int kInnerX = 268, kInnerY = 252, kInnerBytes = 38, kInnerLines = 200;
 
 constexpr int kTextColumn = 35, kFirstTextRow = 258, kLineSpacing = 16;
+
+// Each page's title, the program's own name in every language, and its box.
+struct PageTitle {
+  std::string_view title;
+  int title_box_right;    // right edge of the title box
+  int title_frame_width;  // in units of 8 pixels
+};
+constexpr PageTitle kTitles[] = {
+    {"INSTRUCTION KELTAR-BALL", 483, 26},
+    {"INSTRUCTION KELTAR-COBRA", 491, 27},
+    {"INSTRUCTION KELTAR-DIA", 475, 25},
+};
 
 void SavePanel(Display& d) {
   d.CopyBlock(kPanelX, kPanelY, kSaveX, kSaveY, kSaveBytes, kSaveLines);
@@ -32,12 +44,12 @@ void DrawLines(Display& d, std::span<const std::string_view> lines) {
   }
 }
 
-void DrawFirstScreen(Display& d, const InstructionPage& page) {
+void DrawFirstScreen(Display& d, const PageTitle& title, const InstructionPage& page) {
   for (int y = 229; y <= 451; y += 2) d.DrawLine(260, y, 570, y, 7);
   DrawFrame(d, 260, 228, 39, 28);
-  d.FillBox(276, 228, page.title_box_right, 243, 8);
-  DrawFrame(d, 276, 220, page.title_frame_width, 3);
-  DrawShadowedText(d, 228, 37, page.title);
+  d.FillBox(276, 228, title.title_box_right, 243, 8);
+  DrawFrame(d, 276, 220, title.title_frame_width, 3);
+  DrawShadowedText(d, 228, 37, title.title);
   DrawLines(d, page.first);
 }
 
@@ -62,9 +74,9 @@ void ShowInstructions(Machine& m, int page_number) {
   Display& d = m.display;
   m.FlushKeys();
   SavePanel(d);
-  const InstructionPage* page = FindInstructionPage(page_number);
+  const InstructionPage* page = FindInstructionPage(TextsFor(m.settings.language), page_number);
   if (page == nullptr) return;
-  DrawFirstScreen(d, *page);
+  DrawFirstScreen(d, kTitles[page_number - 1], *page);
   if (!page->second.empty()) {
     if (WaitForKey(m) == 27) {
       RestorePanel(d);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "shell/settings.h"
+
 namespace keltar {
 
 namespace {
@@ -63,6 +65,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       } else {
         c.dir = *v;
       }
+    } else if (arg == "--lang" || StartsWith(arg, "--lang=")) {
+      const auto v = ValueOf("--lang", args, i);
+      const auto language = v ? ParseLanguage(*v) : std::nullopt;
+      if (!language) {
+        fail("--lang needs de or en");
+      } else {
+        c.language = language;
+      }
     } else if (arg == "--scale" || StartsWith(arg, "--scale=")) {
       const auto v = ValueOf("--scale", args, i);
       int n = 0;
@@ -90,7 +100,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "usage: keltar [--dir DIR] [--fullscreen] [--scale N] [--mute] [--record FILE]\n"
+  return "usage: keltar [--dir DIR] [--fullscreen] [--scale N] [--mute] [--lang de|en]\n"
+         "              [--record FILE]\n"
          "       keltar [--dir DIR] --play FILE [--headless] [--screens] [--force]\n"
          "       keltar --help | --version\n"
          "\n"
@@ -103,6 +114,8 @@ std::string UsageText() {
          std::to_string(kMaxScale) +
          ")\n"
          "  --mute        no sound; the games keep their pace\n"
+         "  --lang de|en  German or English instruction pages and messages (without\n"
+         "                it: German for a German, C or POSIX locale, else English)\n"
          "  --record FILE write the whole run to FILE (keys, the seed, the data files)\n"
          "  --play FILE   replay a recorded run in a window at its pace (Esc ends it)\n"
          "                and print what it ended with\n"
@@ -116,7 +129,15 @@ std::string UsageText() {
          "Without --dir keltar plays in the current directory when it holds\n"
          "KEL1PIC1.PQ, else in $XDG_DATA_HOME/keltar (~/.local/share/keltar), which\n"
          "the first start fills with the installed data files; later starts add\n"
-         "only files that are missing there, so highscores and edited levels stay.\n";
+         "only files that are missing there, so highscores and edited levels stay.\n"
+         "\n"
+         "Settings are read from $XDG_CONFIG_HOME/keltar/keltar.conf\n"
+         "(~/.config/keltar/keltar.conf), lines of key = value, # for comments;\n"
+         "the command line wins over them:\n"
+         "  scale = 1.." +
+         std::to_string(kMaxScale) +
+         "         fullscreen = yes|no   mute = yes|no\n"
+         "  language = de|en     tempo = 1..9 (the tempo at start)\n";
 }
 
 }  // namespace keltar

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/run_settings.h"
+
 namespace keltar {
 
 struct CommandLine {
@@ -19,7 +21,8 @@ struct CommandLine {
   bool headless = false;              // --headless (with --play): no window, as fast as it runs
   bool screens = false;               // --screens (with --play): print the screen at each key
   bool force = false;  // --force (with --play): replay a recording that does not match
-  std::string error;   // what was wrong, for kUsageError
+  std::optional<Language> language;  // --lang
+  std::string error;                 // what was wrong, for kUsageError
 };
 
 inline constexpr int kMaxScale = 8;

@@ -21,6 +21,7 @@
 #include "shell/command_line.h"
 #include "shell/play_directory.h"
 #include "shell/recorded_run.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 
 namespace {
@@ -146,6 +147,14 @@ int RunProgram(int argc, char** argv) {
     case Action::kRun:
       break;
   }
+  const keltar::ConfigSettings config =
+      keltar::ReadConfig(keltar::ConfigPath(Env("XDG_CONFIG_HOME"), Env("HOME")));
+  for (const std::string& warning : config.warnings) {
+    std::fprintf(stderr, "keltar: %s\n", warning.c_str());
+  }
+  const keltar::PlayerSettings settings = keltar::CombineSettings(
+      command, config, keltar::LanguageOfLocale(Env("LC_ALL"), Env("LC_MESSAGES"), Env("LANG")));
+
   const keltar::PlayPlan plan = PlanPlay(command);
   if (!plan.error.empty()) {
     std::fprintf(stderr, "keltar: %s\n", plan.error.c_str());
@@ -164,8 +173,10 @@ int RunProgram(int argc, char** argv) {
     if (plan.fill && !FillPlayersDirectory(plan)) return 1;
     return Replay(command, plan.dirs, *font);
   }
-  keltar::SdlPlatform platform(
-      {.scale = command.scale, .fullscreen = command.fullscreen, .mute = command.mute});
+  keltar::SdlPlatform platform({.scale = settings.scale,
+                                .fullscreen = settings.fullscreen,
+                                .mute = settings.mute,
+                                .hold_when_unfocused = settings.hold_when_unfocused});
   // The player's directory is made and filled only once there is a window:
   // a start that cannot play leaves nothing behind.
   if (plan.fill && platform.OpenDisplay() && !FillPlayersDirectory(plan)) return 1;
@@ -176,10 +187,10 @@ int RunProgram(int argc, char** argv) {
       std::fprintf(stderr, "keltar: %s: %s\n", command.record->c_str(), std::strerror(errno));
       return 1;
     }
-    status = keltar::RunRecordingKeltar(platform, *font, plan.dirs, out);
+    status = keltar::RunRecordingKeltar(platform, *font, plan.dirs, out, {}, settings.run);
     std::fclose(out);
   } else {
-    status = keltar::RunKeltar(platform, *font, plan.dirs);
+    status = keltar::RunKeltar(platform, *font, plan.dirs, {}, keltar::TheGames(), settings.run);
   }
   if (!platform.DisplayError().empty()) {
     std::fprintf(stderr, "keltar: no display: %s\n", platform.DisplayError().c_str());

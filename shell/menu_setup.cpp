@@ -28,10 +28,6 @@ constexpr std::array<StoreCopy, 10> kStoreSetup = {{
 constexpr std::size_t kLetterSheetPlace = 2;
 }  // namespace
 
-std::string CreditLine() {
-  return "KELTAR I    (C) 2026  DAS KELTAR-TEAM    ALLE RECHTE VORBEHALTEN";
-}
-
 void MainMenuSetup(Machine& m, const std::string& credit) {
   m.files.OpenDataFile(1, m.display);
   for (std::size_t i = 0; i < kStoreSetup.size(); ++i) {

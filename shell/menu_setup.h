@@ -8,9 +8,6 @@
 
 namespace keltar {
 
-// The credit line at the foot of the main menu.
-std::string CreditLine();
-
 // Throws PictureMissing when a picture cannot be loaded.
 void MainMenuSetup(Machine& m, const std::string& credit);
 

@@ -89,11 +89,12 @@ std::uint32_t ScreenCrc(const std::uint8_t* pixels, const Palette& palette) {
   return std::uint32_t(crc);
 }
 
-RecordingHeader MakeRecordingHeader(const DataDirs& dir, int tempo) {
+RecordingHeader MakeRecordingHeader(const DataDirs& dir, const RunSettings& settings) {
   RecordingHeader h;
   h.emplace_back("version", KELTAR_VERSION);
   h.emplace_back("rules", std::to_string(kRulesVersion));
-  h.emplace_back("tempo", std::to_string(tempo));
+  h.emplace_back("tempo", std::to_string(settings.start_tempo));
+  h.emplace_back("language", settings.language == Language::kEnglish ? "en" : "de");
   for (int n = 1; n <= kDataFileCount; ++n) {
     const char* name = DataFile(n).name;
     h.emplace_back("file", std::string(name) + " " + FileSum(dir.PathOf(n)));
@@ -101,17 +102,27 @@ RecordingHeader MakeRecordingHeader(const DataDirs& dir, int tempo) {
   return h;
 }
 
+RunSettings RecordedSettings(const Recording& recording) {
+  RunSettings s;
+  const std::string tempo = recording.Header("tempo").value_or("");
+  if (tempo.size() == 1 && tempo[0] >= '0' + kSlowestTempo && tempo[0] <= '0' + kQuickestTempo) {
+    s.start_tempo = tempo[0] - '0';
+  }
+  if (recording.Header("language") == "en") s.language = Language::kEnglish;
+  return s;
+}
+
 std::string HeaderDifference(const Recording& recording, const DataDirs& dir) {
-  const RecordingHeader now = MakeRecordingHeader(dir, 5);
+  const RecordingHeader now = MakeRecordingHeader(dir, {});
   const auto rules = recording.Header("rules");
   if (rules != std::to_string(kRulesVersion)) {
     return "recorded under rules " + rules.value_or("(none)") + ", this keltar plays rules " +
            std::to_string(kRulesVersion) + " (keltar " + recording.Header("version").value_or("?") +
            " made it)";
   }
-  if (recording.Header("tempo") != "5") {
+  if (recording.Header("tempo") != std::to_string(RecordedSettings(recording).start_tempo)) {
     return "recorded at starting tempo " + recording.Header("tempo").value_or("(none)") +
-           ", this keltar starts at tempo 5";
+           ", which is not a tempo from 1 to 9";
   }
   // Each data file as recorded against the one here.
   for (const auto& [name, value] : now) {
@@ -131,9 +142,9 @@ std::string HeaderDifference(const Recording& recording, const DataDirs& dir) {
 }
 
 int RunRecordingKeltar(Platform& platform, const Font& font, const DataDirs& dir, std::FILE* out,
-                       const std::function<void(Machine&)>& started) {
-  RecordingPlatform recording(platform, out, MakeRecordingHeader(dir, 5));
-  const int status = RunKeltar(recording, font, dir, started);
+                       const std::function<void(Machine&)>& started, const RunSettings& settings) {
+  RecordingPlatform recording(platform, out, MakeRecordingHeader(dir, settings));
+  const int status = RunKeltar(recording, font, dir, started, TheGames(), settings);
   recording.Ended(status);
   return status;
 }
@@ -162,7 +173,8 @@ ReplayOutcome ReplayKeltar(Platform& platform, const Font& font, const std::file
   int last_game = -1;
   try {
     o.status = RunKeltar(
-        replay, font, dir, [&](Machine& m) { machine = &m; }, NotingGames(&last_game));
+        replay, font, dir, [&](Machine& m) { machine = &m; }, NotingGames(&last_game),
+        RecordedSettings(recording));
   } catch (const ReplayEnd& end) {
     o.stopped_by_player = end.stopped_by_player;
     o.ran_to_end = !end.stopped_by_player;

@@ -1,9 +1,10 @@
 #pragma once
 // Recording a whole run of keltar and playing it again (keltar --record FILE,
 // keltar --play FILE). The recording's header names what the run depended on
-// besides the keys: the version of the rules, the starting tempo and the data
-// files (name, size and CRC-32 of each); a replay refuses a recording whose
-// header does not match, unless forced. A replay plays in a scratch copy of
+// besides the keys: the version of the rules, the starting tempo, the
+// language and the data files (name, size and CRC-32 of each); a replay runs
+// at the recorded tempo in the recorded language, and refuses a recording
+// whose rules or data files do not match, unless forced. A replay plays in a scratch copy of
 // the data files, so nothing of the player's changes.
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "display/data_files.h"
+#include "machine/run_settings.h"
 #include "platform/console_font.h"
 #include "platform/platform.h"
 #include "platform/run_recording.h"
@@ -28,7 +30,11 @@ inline constexpr int kRulesVersion = 2;
 using RecordingHeader = std::vector<std::pair<std::string, std::string>>;
 
 // The header of a run in `dir` (the data files as they are there now).
-RecordingHeader MakeRecordingHeader(const DataDirs& dir, int tempo);
+RecordingHeader MakeRecordingHeader(const DataDirs& dir, const RunSettings& settings);
+
+// The settings a recording was made with (a recording without a language
+// was made in German).
+RunSettings RecordedSettings(const Recording& recording);
 
 // One line saying what differs between the recording's header and a run in
 // `dir` now; empty when they match.
@@ -36,7 +42,8 @@ std::string HeaderDifference(const Recording& recording, const DataDirs& dir);
 
 // Runs keltar as RunKeltar does, writing the run to `out` as it goes.
 int RunRecordingKeltar(Platform& platform, const Font& font, const DataDirs& dir, std::FILE* out,
-                       const std::function<void(Machine&)>& started = {});
+                       const std::function<void(Machine&)>& started = {},
+                       const RunSettings& settings = {});
 
 // What a replay ended with.
 struct ReplayOutcome {

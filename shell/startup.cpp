@@ -9,25 +9,21 @@
 #include "platform/program_exit.h"
 #include "services/error_handling.h"
 #include "services/services.h"
+#include "services/texts.h"
 #include "shell/main_menu.h"
 #include "shell/menu_setup.h"
 
 namespace keltar {
 
-namespace {
-// "KELTAR I LÄUFT NUR MIT VGA-KARTE" in code page 437.
-constexpr const char* kNoDisplay =
-    "KELTAR I L\x8E"
-    "UFT NUR MIT VGA-KARTE";
-}  // namespace
-
 int RunKeltar(Platform& platform, const Font& font, const DataDirs& directory,
-              const std::function<void(Machine&)>& started, GameEntries games) {
+              const std::function<void(Machine&)>& started, GameEntries games,
+              const RunSettings& settings) {
   // A file-size limit makes a save fail with EFBIG and end through DISK
   // ERROR, instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
   // The machine holds the working tables, display memory and the data files.
   auto m = std::make_unique<Machine>(platform, font, directory);
+  m->settings = settings;
   if (started) started(*m);
   Services services(*m);
   m->SeedRandom();
@@ -37,12 +33,13 @@ int RunKeltar(Platform& platform, const Font& font, const DataDirs& directory,
     try {
       if (!platform.OpenDisplay()) {
         platform.ClearTextScreen();
-        platform.WriteText(13, 25, kNoDisplay);
+        platform.WriteText(13, 25, TextsFor(m->settings.language).no_display);
         return 1;
       }
       m->display.ClearScreen();
       m->display.BlackPalette();
-      MainMenu menu(*m, services, CreditLine(), std::move(games));
+      MainMenu menu(*m, services, std::string(TextsFor(m->settings.language).credit_line),
+                    std::move(games));
       menu.Run();
     } catch (const PictureMissing& missing) {
       failure = missing.file + ": " + missing.reason;

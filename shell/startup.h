@@ -13,8 +13,9 @@ namespace keltar {
 
 // `started`, when given, sees the machine before the program starts (the
 // scripted runner takes its screenshots from it); tests may put stand-ins in
-// place of the games.
+// place of the games. The settings are the machine's before `started` runs.
 int RunKeltar(Platform& platform, const Font& font, const DataDirs& directory,
-              const std::function<void(Machine&)>& started = {}, GameEntries games = TheGames());
+              const std::function<void(Machine&)>& started = {}, GameEntries games = TheGames(),
+              const RunSettings& settings = {});
 
 }  // namespace keltar

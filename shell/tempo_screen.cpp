@@ -52,7 +52,7 @@ void TempoScreen::Run(Machine& m) {
 
   MenuBar bar(kTempoBar);
   bar.SaveAt(d, TempoRow(1));
-  int tempo = 5;
+  int tempo = m.settings.start_tempo;
   bar.MoveTo(d, TempoRow(tempo), kTempoTexts[std::size_t(tempo)]);
   m.TempoFactor = m.Speed;
 

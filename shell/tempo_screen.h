@@ -7,8 +7,9 @@ namespace keltar {
 
 class TempoScreen {
  public:
-  // Opens at tempo 5, returns on ESC or Enter with TempoFactor set to
-  // Speed / the tempo shown, and the screen under its box restored.
+  // Opens at the start tempo (5 unless the player set another), returns on
+  // ESC or Enter with TempoFactor set to Speed / the tempo shown, and the
+  // screen under its box restored.
   void Run(Machine& m);
 
  private:

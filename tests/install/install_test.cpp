@@ -44,13 +44,16 @@ class Installed : public ::testing::Test {
   }
 
   // Runs the installed keltar from an unrelated directory without a display,
-  // with the player's data under root_/xdg.
-  Outcome Keltar(const fs::path& prefix, const std::string& args) {
+  // in a German locale unless told otherwise, with the player's data under
+  // root_/xdg and settings under root_/config.
+  Outcome Keltar(const fs::path& prefix, const std::string& args,
+                 const std::string& locale = "LANG=de_DE.UTF-8") {
     const fs::path out = root_ / "out", err = root_ / "err";
     const std::string cmd = "cd '" + (root_ / "elsewhere").string() +
                             "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                            "XDG_DATA_HOME='" +
-                            (root_ / "xdg").string() + "' '" +
+                            "-u LC_ALL -u LC_MESSAGES -u LANG " +
+                            locale + " XDG_CONFIG_HOME='" + (root_ / "config").string() +
+                            "' XDG_DATA_HOME='" + (root_ / "xdg").string() + "' '" +
                             (prefix / "bin" / "keltar").string() + "' " + args + " >'" +
                             out.string() + "' 2>'" + err.string() + "'";
     Outcome r;
@@ -202,6 +205,69 @@ TEST_F(Installed, InstallingAgainKeepsTheLevelsAndHighscoresItFinds) {
   // The pictures are the installation's; a missing file comes back.
   EXPECT_EQ(Read(data / "KEL1PIC2.PQ"), Read(source / "data/KEL1PIC2.PQ"));
   EXPECT_EQ(Read(data / "COBRASCR.PQ"), Read(source / "data/COBRASCR.PQ"));
+}
+
+TEST_F(Installed, TheLocaleOrTheConfigFileOrTheCommandLineChoosesTheLanguage) {
+  if (::access("/dev/dri", F_OK) == 0) {
+    GTEST_SKIP() << "a console display may be reachable here";
+  }
+  const fs::path prefix = root_ / "prefix";
+  ASSERT_EQ(Install(prefix), 0);
+  const std::string german = "KELTAR I L\u00c4UFT NUR MIT VGA-KARTE",
+                    english = "KELTAR I RUNS ONLY WITH A VGA CARD";
+  const struct {
+    std::string locale, config, args, shown;
+  } cases[] = {
+      {"LANG=en_US.UTF-8", "", "", english},
+      {"LANG=de_DE.UTF-8", "", "", german},
+      {"LC_ALL=C", "", "", german},
+      {"", "", "", german},  // no locale at all
+      {"LC_MESSAGES=fr_FR.UTF-8 LANG=de_DE.UTF-8", "", "", english},
+      {"LANG=en_US.UTF-8", "language = de\n", "", german},
+      {"LANG=de_DE.UTF-8", "# mine\nlanguage = en\n", "", english},
+      {"LANG=de_DE.UTF-8", "language = en\n", "--lang de", german},
+      {"LANG=de_DE.UTF-8", "", "--lang=en", english},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale + " / " + c.config + " / " + c.args);
+    fs::remove_all(root_ / "config");
+    if (!c.config.empty()) {
+      fs::create_directories(root_ / "config/keltar");
+      std::ofstream(root_ / "config/keltar/keltar.conf") << c.config;
+    }
+    const Outcome o = Keltar(prefix, c.args, c.locale);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_NE(o.out.find(c.shown), std::string::npos) << o.out;
+    EXPECT_EQ(o.err.rfind("keltar: no display: ", 0), 0u) << o.err;
+  }
+}
+
+TEST_F(Installed, ABadConfigLineIsNamedAndTheRestIsUsed) {
+  if (::access("/dev/dri", F_OK) == 0) {
+    GTEST_SKIP() << "a console display may be reachable here";
+  }
+  const fs::path prefix = root_ / "prefix";
+  ASSERT_EQ(Install(prefix), 0);
+  const fs::path conf = root_ / "config/keltar/keltar.conf";
+  fs::create_directories(conf.parent_path());
+  std::ofstream(conf) << "scale = 2\nsclae = 3\nlanguage = en\n";
+  const Outcome o = Keltar(prefix, "");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.out.find("KELTAR I RUNS ONLY WITH A VGA CARD"), std::string::npos) << o.out;
+  EXPECT_EQ(o.err.rfind("keltar: " + conf.string() +
+                            ":2: unknown setting 'sclae' (line ignored)\nkeltar: no display: ",
+                        0),
+            0u)
+      << o.err;
+  // A config file that is a directory: one warning, and the game goes on.
+  fs::remove(conf);
+  fs::create_directories(conf);
+  const Outcome dir = Keltar(prefix, "");
+  EXPECT_EQ(dir.status, 1);
+  EXPECT_EQ(dir.err.rfind(
+                "keltar: " + conf.string() + ": not a regular file; the defaults are used\n", 0),
+            0u)
+      << dir.err;
 }
 
 TEST_F(Installed, PlaysInTheCurrentDirectoryWhenItHoldsThePicturesOrInDir) {

@@ -115,6 +115,37 @@ TEST_F(DialogTest, OtherActionsDoNothing) {
   EXPECT_EQ(platform_.Now(), 0);
 }
 
+TEST_F(DialogTest, ShowsTheLinesOfTheLanguageChosen) {
+  // Screen positions of the settled box: composed x - 232, y - 635, with x
+  // on its byte column (letters are copied in whole bytes).
+  const struct {
+    Language language;
+    int kind;
+    std::string text;
+    int x, y;
+  } cases[] = {
+      {Language::kGerman, dialog::kBreak, "BREAK", 200, 75},
+      {Language::kGerman, dialog::kTrainer, "CONTINUE GAME", 136, 95},
+      {Language::kGerman, dialog::kEditor, "SAVE  CHANGES", 144, 95},
+      {Language::kGerman, dialog::kEditor, "Y  OR  N", 176, 115},
+      {Language::kGerman, dialog::kFindRound, "FIND ROUND NR.", 144, 75},
+      {Language::kGerman, dialog::kCongratulate, "NAME", 136, 103},
+      {Language::kEnglish, dialog::kFindRound, "FIND ROUND NO.", 144, 75},
+      {Language::kEnglish, dialog::kFindRound, "INPUT", 160, 103},
+      {Language::kEnglish, dialog::kCongratulate, "CONGRATULATIONS", 128, 75},
+      {Language::kEnglish, dialog::kBreak, "Y  OR  N", 176, 115},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    m().settings.language = c.language;
+    s().ShowDialog(c.kind, dialog::kOpen);
+    for (std::size_t k = 0; k < c.text.size(); ++k) {
+      EXPECT_TRUE(ShowsLetter(d(), c.x + 16 * int(k), c.y, c.text[k])) << k;
+    }
+    s().ShowDialog(0, dialog::kClose);
+  }
+}
+
 struct CentringCase {
   int data_file;
   std::string name;

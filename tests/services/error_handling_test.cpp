@@ -126,8 +126,11 @@ TEST_F(ErrorHandlingTest, ReadOnlyFileOnDisk) {
 }
 
 TEST_F(ErrorHandlingTest, MissingPictureEndsWithItsNameInTextMode) {
-  for (int n : {1, 2}) {
-    SCOPED_TRACE(n);
+  for (int run = 0; run < 4; ++run) {
+    const int n = 1 + run % 2;
+    const bool english = run >= 2;
+    SCOPED_TRACE(run);
+    m().settings.language = english ? Language::kEnglish : Language::kGerman;
     platform_.OpenDisplay();
     int status = -1;
     try {
@@ -147,8 +150,9 @@ TEST_F(ErrorHandlingTest, MissingPictureEndsWithItsNameInTextMode) {
     EXPECT_EQ(out[out.size() - 2].row, 0);
     EXPECT_EQ(out.back().row, 13);
     EXPECT_EQ(out.back().column, 20);
-    EXPECT_EQ(out.back().cp437,
-              "BILDDATEI  < KEL1PIC" + std::to_string(n) + ".PQ > NICHT VORHANDEN");
+    const std::string file = "KEL1PIC" + std::to_string(n) + ".PQ";
+    EXPECT_EQ(out.back().cp437, english ? "PICTURE FILE  < " + file + " > NOT FOUND"
+                                        : "BILDDATEI  < " + file + " > NICHT VORHANDEN");
   }
 }
 

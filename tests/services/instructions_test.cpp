@@ -5,8 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/cp437.h"
-#include "services/instruction_texts.h"
+#include "services/texts.h"
 #include "services_fixture.h"
 
 namespace keltar {
@@ -20,8 +19,10 @@ struct PageCase {
   int page;
   std::string keys;
   int screens;  // screens shown before the page went
+  Language language = Language::kGerman;
   friend std::ostream& operator<<(std::ostream& os, const PageCase& c) {
-    return os << "page " << c.page << " keys " << ::testing::PrintToString(c.keys);
+    return os << "page " << c.page << " keys " << ::testing::PrintToString(c.keys)
+              << (c.language == Language::kEnglish ? " English" : " German");
   }
 };
 
@@ -29,6 +30,7 @@ class InstructionPages : public ServicesTest, public ::testing::WithParamInterfa
 
 TEST_P(InstructionPages, TurnLeaveAndRestoreTheScreen) {
   const PageCase& c = GetParam();
+  m().settings.language = c.language;
   const auto screen = Screen(d());
   // Each key comes 0.5 s after the previous; watch the panel just before.
   platform_.Wait(0.5);
@@ -39,7 +41,10 @@ TEST_P(InstructionPages, TurnLeaveAndRestoreTheScreen) {
       if (Screen(d()) == screen) return;
       ++screens;
       // Shadows and text of a screen with fewer lines must not remain below its last line.
-      if (screens == 2) stale_text = CountColour(d(), 264, 434, 567, 451, 15) > 0;
+      if (screens == 2) {
+        const auto lines = int(FindInstructionPage(TextsFor(c.language), c.page)->second.size());
+        stale_text = lines < 12 && CountColour(d(), 264, 258 + 16 * lines, 567, 451, 15) > 0;
+      }
     });
     platform_.Char(key, 0.5);
   }
@@ -56,47 +61,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PageCase{1, "ab", 2}, PageCase{1, "\x1B", 1},
                       PageCase{2, "a\x1B", 2},  // ESC on the last screen leaves too
                       PageCase{2, "\x1B", 1}, PageCase{3, "\x1B", 1}, PageCase{3, "a", 1},
-                      PageCase{0, "", 0}, PageCase{4, "", 0}));
+                      PageCase{0, "", 0}, PageCase{4, "", 0},
+                      // The English Dia page has a second screen for its keys.
+                      PageCase{1, "ab", 2, Language::kEnglish},
+                      PageCase{3, "ab", 2, Language::kEnglish},
+                      PageCase{3, "\x1B", 1, Language::kEnglish}));
 
-TEST(InstructionTexts, AreCodePage437AndFitThePanel) {
-  // A few lines as the player reads them.
-  struct Line {
-    int page;
-    bool second;
-    std::size_t index;
-    const char* utf8;
-  };
-  const Line lines[] = {
-      {1, false, 3, "KANN EINZELN AUF SPIELSTÄRKE GEPRÜFT"},
-      {1, true, 3, "ZERPLATZEN,GEBEN FREIRAUM UND 10 "},
-      {2, false, 7, "SCHLANGE UM 1 GLIED GRÖSSER.DIE "},
-      {2, true, 2, "VERSUCHEN SIE IN DEN FREIRÄUMEN DIE"},
-      {3, false, 7, "HÖHERLIEGENDE BÄLLE FALLEN NACH"},
-  };
-  for (const Line& l : lines) {
-    const InstructionPage* page = FindInstructionPage(l.page);
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ((l.second ? page->second : page->first)[l.index], Utf8ToCp437(l.utf8));
-  }
-  for (int p = 1; p <= 3; ++p) {
-    const InstructionPage* page = FindInstructionPage(p);
-    EXPECT_EQ(page->first.size(), 12u);
-    for (auto part : {page->first, page->second}) {
-      for (std::string_view line : part) {
-        // Column 35 onwards, left of the frame's right edge at column 72.
-        EXPECT_LE(line.size(), 37u) << line;
-        for (unsigned char ch : line) {
-          const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-                             std::string_view(" .,-").find(char(ch)) != std::string_view::npos;
-          EXPECT_TRUE(plain || ch == 0x8E || ch == 0x99 || ch == 0x9A) << line;
+class InstructionText : public ServicesTest {
+ protected:
+  // Every glyph pixel of the line's characters, drawn from text column 35 at
+  // the row, shows the text colour.
+  bool ShowsLine(int row, std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto& glyph = font_.glyphs[static_cast<unsigned char>(line[i])];
+      const int x0 = 8 * (34 + int(i));
+      for (int y = 0; y < 16; ++y) {
+        for (int b = 0; b < 8; ++b) {
+          if ((glyph[std::size_t(y)] & (0x80 >> b)) && d().ReadPixel(x0 + b, row + y) != 15) {
+            return false;
+          }
         }
       }
     }
+    return true;
   }
-  EXPECT_EQ(FindInstructionPage(1)->second.size(), 10u);
-  EXPECT_EQ(FindInstructionPage(2)->second.size(), 5u);
-  EXPECT_TRUE(FindInstructionPage(3)->second.empty());
-  EXPECT_EQ(FindInstructionPage(0), nullptr);
+};
+
+TEST_F(InstructionText, EachScreenShowsTheLinesOfTheLanguageChosen) {
+  for (Language language : {Language::kGerman, Language::kEnglish}) {
+    m().settings.language = language;
+    for (int page = 1; page <= 3; ++page) {
+      SCOPED_TRACE(::testing::Message() << "page " << page << " language " << int(language));
+      const InstructionPage& text = TextsFor(language).instructions[std::size_t(page - 1)];
+      int wrong = 0, looked = 0;
+      const auto look = [&](std::span<const std::string_view> lines) {
+        ++looked;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+          if (!ShowsLine(258 + 16 * int(k), lines[k])) ++wrong;
+        }
+      };
+      platform_.Wait(0.5);
+      platform_.At(platform_.ScriptTime() - 0.01, [&] { look(text.first); });
+      platform_.Char('a', 0.5);
+      if (!text.second.empty()) {
+        platform_.At(platform_.ScriptTime() - 0.01, [&] { look(text.second); });
+        platform_.Char('a', 0.5);
+      }
+      s().ShowInstructions(page);
+      EXPECT_EQ(looked, text.second.empty() ? 1 : 2);
+      EXPECT_EQ(wrong, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -34,7 +34,10 @@ TEST(CommandLine, ReadsEveryOptionInEitherSpelling) {
     EXPECT_EQ(got.fullscreen, c.fullscreen) << what;
     EXPECT_EQ(got.scale, c.scale) << what;
     EXPECT_EQ(got.mute, c.mute) << what;
+    EXPECT_FALSE(got.language) << what;
   }
+  EXPECT_EQ(ParseCommandLine({"--lang", "en"}).language, Language::kEnglish);
+  EXPECT_EQ(ParseCommandLine({"--lang=de"}).language, Language::kGerman);
 }
 
 TEST(CommandLine, HelpAndVersionWinAndMistakesAreUsageErrors) {
@@ -59,6 +62,8 @@ TEST(CommandLine, HelpAndVersionWinAndMistakesAreUsageErrors) {
       {{"--scale", "-1"}, Action::kUsageError, "--scale"},
       {{"--fullscreen=yes"}, Action::kUsageError, "--fullscreen=yes"},
       {{"--mutex"}, Action::kUsageError, "--mutex"},
+      {{"--lang"}, Action::kUsageError, "--lang needs de or en"},
+      {{"--lang", "fr"}, Action::kUsageError, "--lang needs de or en"},
       // The first mistake is the one reported.
       {{"--one", "--two"}, Action::kUsageError, "--one"},
   };

@@ -199,6 +199,30 @@ TEST_F(MainMenuTest, TempoScreenOpensAtFiveAndLeavesTheMenuAsItWas) {
   EXPECT_FLOAT_EQ(factor_final, speed / 5);
 }
 
+TEST_F(MainMenuTest, AStartTempoPacesTheRunAndIsWhereTheTempoScreenOpens) {
+  settings_.start_tempo = 3;
+  p_.Wait(0.5);
+  float speed = 0, factor_in_menu = 0, factor_after = 0;
+  bool bar_on_three = false;
+  At(p_.ScriptTime(), [&](Machine& m) {
+    speed = m.Speed;
+    factor_in_menu = m.TempoFactor;
+  });
+  Keys({kDown, kDown, kDown, kEnter});
+  p_.Wait(0.5);
+  At(p_.ScriptTime(), [&](Machine& m) {
+    bar_on_three = m.display.ReadPixel(264, 297) == 4 && m.display.ReadPixel(264, 332) != 4;
+  });
+  Keys({kDown, kEsc});  // tempo 4 for the rest of the run
+  p_.Wait(0.5);
+  At(p_.ScriptTime(), [&](Machine& m) { factor_after = m.TempoFactor; });
+  StopAt(p_.ScriptTime() + 0.1);
+  EXPECT_EQ(Run(), -1);
+  EXPECT_FLOAT_EQ(factor_in_menu, speed / 3);
+  EXPECT_TRUE(bar_on_three);
+  EXPECT_FLOAT_EQ(factor_after, speed / 4);
+}
+
 TEST_F(MainMenuTest, DemoBallRollsAtTheTempoShown) {
   // The ball's top edge: the first lane row whose pixels are not all 0.
   auto ball_top = [](const Machine& m) {

@@ -15,22 +15,35 @@ class StartupTest : public ShellFixture {
 };
 
 TEST_F(StartupTest, RefusesWithoutAPictureMode) {
-  p_.SetDisplayAvailable(false);
-  EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(TextAt(13, 25),
-            "KELTAR I L\x8E"
-            "UFT NUR MIT VGA-KARTE");
+  for (const auto& [language, text] :
+       {std::pair{Language::kGerman,
+                  "KELTAR I L\x8E"
+                  "UFT NUR MIT VGA-KARTE"},
+        std::pair{Language::kEnglish, "KELTAR I RUNS ONLY WITH A VGA CARD"}}) {
+    HeadlessPlatform fresh;
+    std::swap(p_, fresh);
+    p_.SetDisplayAvailable(false);
+    settings_.language = language;
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(TextAt(13, 25), text);
+  }
 }
 
 TEST_F(StartupTest, AMissingPictureEndsWithItsName) {
-  for (int n : {1, 2}) {
-    HeadlessPlatform fresh;
-    std::swap(p_, fresh);
-    WriteTestPictures(dir_);
-    std::filesystem::remove(dir_ / ("KEL1PIC" + std::to_string(n) + ".PQ"));
-    EXPECT_EQ(Run(), 1);
-    EXPECT_EQ(TextAt(13, 20), "BILDDATEI  < KEL1PIC" + std::to_string(n) + ".PQ > NICHT VORHANDEN");
-    EXPECT_FALSE(p_.display_open());
+  for (Language language : {Language::kGerman, Language::kEnglish}) {
+    for (int n : {1, 2}) {
+      HeadlessPlatform fresh;
+      std::swap(p_, fresh);
+      settings_.language = language;
+      WriteTestPictures(dir_);
+      const std::string file = "KEL1PIC" + std::to_string(n) + ".PQ";
+      std::filesystem::remove(dir_ / file);
+      EXPECT_EQ(Run(), 1);
+      EXPECT_EQ(TextAt(13, 20), language == Language::kGerman
+                                    ? "BILDDATEI  < " + file + " > NICHT VORHANDEN"
+                                    : "PICTURE FILE  < " + file + " > NOT FOUND");
+      EXPECT_FALSE(p_.display_open());
+    }
   }
 }
 

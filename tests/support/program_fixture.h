@@ -65,7 +65,7 @@ class ProgramFixture : public ::testing::Test {
   int Run() {
     try {
       return RunKeltar(
-          p_, font_, dir_, [this](Machine& m) { m_ = &m; }, games_);
+          p_, font_, dir_, [this](Machine& m) { m_ = &m; }, games_, settings_);
     } catch (const StopRun&) {
       return -1;
     }
@@ -83,6 +83,7 @@ class ProgramFixture : public ::testing::Test {
   Font font_;
   Machine* m_ = nullptr;
   GameEntries games_ = TheGames();  // a test may put stand-ins here
+  RunSettings settings_;
 };
 
 // The highlighted entry of the main menu: the bar's left end (x 128) shows

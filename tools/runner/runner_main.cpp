@@ -17,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/headless_platform.h"
 #include "shell/recorded_run.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "tools/png_writer.h"
 #include "tools/runner/script.h"
@@ -28,7 +29,7 @@ struct ScriptEnd {};
 void Usage() {
   std::fprintf(stderr,
                "usage: keltar-script [--dir DIR | --keep] [--no-display] [--clock SECONDS]\n"
-               "                     [--record FILE] SCRIPT\n"
+               "                     [--record FILE] [--lang de|en] SCRIPT\n"
                "  Runs keltar headless from SCRIPT in DIR, or without --dir in a fresh\n"
                "  temporary copy of %s, removed at the end:\n"
                "    key NAME...    keys by name: Up Down Left Right Enter Esc Space Backspace\n"
@@ -42,7 +43,9 @@ void Usage() {
                "  --no-display     act as if no picture mode were available\n"
                "  --clock SECONDS  time of day at the start (default 43200, noon)\n"
                "  --record FILE    write the run to FILE as keltar --record does, for\n"
-               "                   keltar --play\n",
+               "                   keltar --play\n"
+
+               "  --lang de|en     the texts' language (default de, whatever the locale)\n",
                KELTAR_DATA_DIR);
 }
 
@@ -98,6 +101,7 @@ int main(int argc, char** argv) {
   std::string dir, script_path, record;
   double clock = 43200;
   bool display = true, keep = false;
+  keltar::RunSettings settings;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--dir" && i + 1 < argc) {
@@ -106,6 +110,13 @@ int main(int argc, char** argv) {
       clock = std::atof(argv[++i]);
     } else if (a == "--record" && i + 1 < argc) {
       record = argv[++i];
+    } else if (a == "--lang" && i + 1 < argc) {
+      const auto language = keltar::ParseLanguage(argv[++i]);
+      if (!language) {
+        Usage();
+        return 2;
+      }
+      settings.language = *language;
     } else if (a == "--keep") {
       keep = true;
     } else if (a == "--no-display") {
@@ -184,8 +195,9 @@ int main(int argc, char** argv) {
   try {
     const auto started = [&](keltar::Machine& m) { machine = &m; };
     status = record_file ? keltar::RunRecordingKeltar(platform, *font, std::filesystem::path(dir),
-                                                      record_file, started)
-                         : keltar::RunKeltar(platform, *font, std::filesystem::path(dir), started);
+                                                      record_file, started, settings)
+                         : keltar::RunKeltar(platform, *font, std::filesystem::path(dir), started,
+                                             keltar::TheGames(), settings);
   } catch (const ScriptEnd&) {
     ended_by_script = true;
   }

@@ -1,4 +1,5 @@
-#include "services/instruction_texts.h"
+// The German texts, as the program has always shown them.
+#include "services/texts.h"
 
 namespace keltar {
 
@@ -99,16 +100,28 @@ constexpr std::string_view kDia[] = {
     "LLE ZU ENTFERNEN.",
 };
 
-constexpr InstructionPage kPages[] = {
-    {"INSTRUCTION KELTAR-BALL", 483, 26, kBallFirst, kBallSecond},
-    {"INSTRUCTION KELTAR-COBRA", 491, 27, kCobraFirst, kCobraSecond},
-    {"INSTRUCTION KELTAR-DIA", 475, 25, kDia, {}},
+// "KELTAR I LÄUFT NUR MIT VGA-KARTE"
+constexpr char kNoDisplay[] =
+    "KELTAR I L\x8E"
+    "UFT NUR MIT VGA-KARTE";
+
+constexpr Texts kGerman = {
+    .instructions = {{{kBallFirst, kBallSecond}, {kCobraFirst, kCobraSecond}, {kDia, {}}}},
+    .break_game = {"BREAK", "CONTINUE GAME", "Y  OR  N"},
+    .trainer = {"TRAINER", "CONTINUE GAME", "Y  OR  N"},
+    .editor = {"EDITOR", "SAVE  CHANGES", "Y  OR  N"},
+    .find_round = {"FIND ROUND NR.", "INPUT", ""},
+    .congratulations = {"CONGRATULATIONS", "NAME", ""},
+    .disk_error = {"DISK", "ERROR", ""},
+    .credit_line = "KELTAR I    (C) 2026  DAS KELTAR-TEAM    ALLE RECHTE VORBEHALTEN",
+    .no_display = kNoDisplay,
+    .picture_missing_before = "BILDDATEI  < ",
+    .picture_missing_after = " > NICHT VORHANDEN",
 };
 }  // namespace
 
-const InstructionPage* FindInstructionPage(int page) {
-  if (page < 1 || page > 3) return nullptr;
-  return &kPages[page - 1];
+const Texts& GermanTexts() {
+  return kGerman;
 }
 
 }  // namespace keltar
