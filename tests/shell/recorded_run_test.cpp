@@ -88,7 +88,7 @@ class RecordedRunTest : public ::testing::Test {
   // Runs the script from the main menu until `stop_at` seconds (or the end
   // of the program) and records it; the time of day starts at `clock`.
   Recorded Record(const std::function<void(HeadlessPlatform&)>& script, double stop_at,
-                  double clock = 43200.25) {
+                  double clock = 43200.25, const RunSettings& settings = {}) {
     HeadlessPlatform p(clock);
     script(p);
     Recorded r;
@@ -96,7 +96,7 @@ class RecordedRunTest : public ::testing::Test {
     std::size_t size = 0;
     std::FILE* out = open_memstream(&buf, &size);
     {
-      RecordingPlatform rec(p, out, MakeRecordingHeader(dir_, 5));
+      RecordingPlatform rec(p, out, MakeRecordingHeader(dir_, settings));
       Machine* m = nullptr;
       rec.OnKey([&](long long poll, Keystroke) {
         r.screens.push_back({poll, ScreenCrc(m->display.pixels(), m->display.palette())});
@@ -106,7 +106,8 @@ class RecordedRunTest : public ::testing::Test {
         throw StopRun{};
       });
       try {
-        const int status = RunKeltar(rec, font_, dir_, [&](Machine& mm) { m = &mm; });
+        const int status = RunKeltar(
+            rec, font_, dir_, [&](Machine& mm) { m = &mm; }, TheGames(), settings);
         rec.Ended(status);
       } catch (const StopRun&) {
       }
@@ -229,7 +230,7 @@ TEST_F(RecordedRunTest, AClosedWindowEndsTheReplayWhereItEndedTheRun) {
     std::size_t size = 0;
     std::FILE* out = open_memstream(&buf, &size);
     {
-      RecordingPlatform rec(p, out, MakeRecordingHeader(dir_, 5));
+      RecordingPlatform rec(p, out, MakeRecordingHeader(dir_, {}));
       EXPECT_EQ(RunKeltar(rec, font_, dir_), 0);
     }
     std::fclose(out);
@@ -243,6 +244,28 @@ TEST_F(RecordedRunTest, AClosedWindowEndsTheReplayWhereItEndedTheRun) {
   EXPECT_EQ(o.divergence, "");
   EXPECT_GT(o.seconds, 11);
   EXPECT_LT(o.seconds, 13);
+}
+
+TEST_F(RecordedRunTest, AReplayRunsAtTheRecordedTempoInTheRecordedLanguage) {
+  // The Ball instruction page and its second screen, and the menu's drift
+  // (its pace is the tempo's) at every key.
+  const auto script = [](HeadlessPlatform& p) {
+    p.Wait(1.5).Key(kEnter, 1.0);
+    for (int i = 0; i < 4; ++i) p.Key(kDown, 0.2);
+    p.Key(kEnter, 1.0).Key(kEnter, 1.0).Key(kEnter, 1.0).Key(kEnter, 1.0).Key(kEnter, 2.0);
+    p.Key(kRight, 2.0);
+  };
+  const Recorded english =
+      Record(script, 14, 43200.25, {.language = Language::kEnglish, .start_tempo = 3});
+  const Recorded german = Record(script, 14);
+  ASSERT_EQ(english.screens.size(), german.screens.size());
+  EXPECT_NE(english.screens[7].crc, german.screens[7].crc);  // the first screen of the page
+  const ReplayOutcome o = Replay(english.text);
+  EXPECT_EQ(o.divergence, "");
+  ASSERT_EQ(o.screens.size(), english.screens.size());
+  for (std::size_t i = 0; i < english.screens.size(); ++i) {
+    EXPECT_EQ(o.screens[i].crc, english.screens[i].crc) << "key " << i;
+  }
 }
 
 TEST_F(RecordedRunTest, AHeaderThatDoesNotMatchIsNamed) {
