@@ -112,6 +112,9 @@ WindowCommand TranslateKeyEvent(const SDL_Event& event, KeyBuffer& buffer) {
   if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
     return event.key.repeat ? WindowCommand::kNone : WindowCommand::kToggleFullscreen;
   }
+  if (k.sym == SDLK_PRINTSCREEN || k.sym == SDLK_F12) {
+    return event.key.repeat ? WindowCommand::kNone : WindowCommand::kScreenshot;
+  }
   if (auto key = KeystrokeOfKey(k.scancode, k.sym, k.mod)) buffer.Push(*key);
   return WindowCommand::kNone;
 }

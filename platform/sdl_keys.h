@@ -10,7 +10,7 @@
 namespace keltar {
 
 // What a key event asks of the window rather than of the game.
-enum class WindowCommand { kNone, kToggleFullscreen };
+enum class WindowCommand { kNone, kToggleFullscreen, kScreenshot };
 
 // The keystroke of a key that types no text, if it gives one: Enter 13,
 // Esc 27, Backspace 8, Tab 9, the extended keys with their scan codes, and
@@ -19,8 +19,9 @@ enum class WindowCommand { kNone, kToggleFullscreen };
 std::optional<Keystroke> KeystrokeOfKey(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod);
 
 // Feeds one SDL event into the buffer (a full buffer drops the keystroke)
-// and returns what it asks of the window. Alt+Enter toggles full screen and
-// gives no keystroke.
+// and returns what it asks of the window. Alt+Enter toggles full screen,
+// PrintScreen and F12 take a screenshot; neither gives a keystroke (no game
+// uses F12).
 WindowCommand TranslateKeyEvent(const SDL_Event& event, KeyBuffer& buffer);
 
 }  // namespace keltar

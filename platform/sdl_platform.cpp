@@ -12,13 +12,16 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include "platform/program_exit.h"
+#include "platform/screenshot.h"
 #include "platform/sdl_keys.h"
 #include "platform/window_icon.h"
 
@@ -598,6 +601,22 @@ double SdlPlatform::TimeOfDay() const {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + double(ts.tv_nsec) * 1e-9;
 }
 
+void SdlPlatform::TakeScreenshot() {
+  if (renderer_ == nullptr) return;
+  const SavedScreenshot shot =
+      SaveScreenshot(pixels_.data(), palette_, PicturesDirectory([](const char* name) {
+                       const char* v = std::getenv(name);
+                       return std::string(v ? v : "");
+                     }),
+                     std::time(nullptr));
+  if (shot.saved) {
+    std::printf("keltar: screenshot saved to %s\n", shot.path.c_str());
+    std::fflush(stdout);
+  } else {
+    std::fprintf(stderr, "keltar: no screenshot: %s\n", shot.error.c_str());
+  }
+}
+
 bool SdlPlatform::Fullscreen() const {
   return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
@@ -644,7 +663,16 @@ void SdlPlatform::Handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT:
-      if (TranslateKeyEvent(e, keys_) == WindowCommand::kToggleFullscreen) ToggleFullscreen();
+      switch (TranslateKeyEvent(e, keys_)) {
+        case WindowCommand::kToggleFullscreen:
+          ToggleFullscreen();
+          break;
+        case WindowCommand::kScreenshot:
+          TakeScreenshot();
+          break;
+        case WindowCommand::kNone:
+          break;
+      }
       break;
     default:
       controllers_.Handle(e, Now(), keys_);

@@ -139,6 +139,9 @@ class SdlPlatform : public Platform {
   // Hands the parts of the window surface to the display server.
   bool Send(const std::vector<SDL_Rect>& rects);
   void ToggleFullscreen();
+  // The screenshot key: the last frame shown as a PNG file in the player's
+  // pictures directory; one line on standard output says where.
+  void TakeScreenshot();
   void UpdateInterval();
   // When the next frame may be shown.
   double FrameDue() const;

@@ -81,9 +81,8 @@ TEST(SdlKeys, EventsGiveTheKeystrokesOfTheTable) {
        {Ext(71), Ext(79), Ext(73), Ext(81), Ext(82), Ext(83)}},
       {"function keys",
        {KeyDown(SDLK_F1, SDL_SCANCODE_F1), KeyDown(SDLK_F2, SDL_SCANCODE_F2),
-        KeyDown(SDLK_F10, SDL_SCANCODE_F10), KeyDown(SDLK_F11, SDL_SCANCODE_F11),
-        KeyDown(SDLK_F12, SDL_SCANCODE_F12)},
-       {Ext(59), Ext(60), Ext(68), Ext(133), Ext(134)}},
+        KeyDown(SDLK_F10, SDL_SCANCODE_F10), KeyDown(SDLK_F11, SDL_SCANCODE_F11)},
+       {Ext(59), Ext(60), Ext(68), Ext(133)}},
       {"keypad without NumLock: the keys printed on it",
        {KeyDown(SDLK_KP_7, SDL_SCANCODE_KP_7), KeyDown(SDLK_KP_8, SDL_SCANCODE_KP_8),
         KeyDown(SDLK_KP_9, SDL_SCANCODE_KP_9), KeyDown(SDLK_KP_4, SDL_SCANCODE_KP_4),
@@ -109,9 +108,9 @@ TEST(SdlKeys, EventsGiveTheKeystrokesOfTheTable) {
         KeyDown(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT),
         KeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, true)},
        {}},
-      {"modifier and unknown keys give nothing",
+      {"modifier and unknown keys give nothing, nor do the screenshot keys",
        {KeyDown(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT), KeyDown(SDLK_CAPSLOCK, SDL_SCANCODE_CAPSLOCK),
-        KeyDown(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN)},
+        KeyDown(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN), KeyDown(SDLK_F12, SDL_SCANCODE_F12)},
        {}},
   };
   for (const KeyCase& c : cases) {
@@ -121,7 +120,7 @@ TEST(SdlKeys, EventsGiveTheKeystrokesOfTheTable) {
   }
 }
 
-TEST(SdlKeys, AltEnterAsksForFullScreenOncePerPress) {
+TEST(SdlKeys, AltEnterAsksForFullScreenAndTheScreenshotKeysForAPictureOncePerPress) {
   struct {
     SDL_Event event;
     WindowCommand expected;
@@ -132,6 +131,12 @@ TEST(SdlKeys, AltEnterAsksForFullScreenOncePerPress) {
       {KeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, true), WindowCommand::kNone},
       {KeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL), WindowCommand::kNone},
       {KeyDown(SDLK_a, SDL_SCANCODE_A, KMOD_LALT), WindowCommand::kNone},
+      // The screenshot keys, once per press.
+      {KeyDown(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN), WindowCommand::kScreenshot},
+      {KeyDown(SDLK_F12, SDL_SCANCODE_F12), WindowCommand::kScreenshot},
+      {KeyDown(SDLK_F12, SDL_SCANCODE_F12, KMOD_LSHIFT), WindowCommand::kScreenshot},
+      {KeyDown(SDLK_F12, SDL_SCANCODE_F12, KMOD_NONE, true), WindowCommand::kNone},
+      {KeyDown(SDLK_F11, SDL_SCANCODE_F11), WindowCommand::kNone},
   };
   for (const auto& c : cases) {
     KeyBuffer buffer;

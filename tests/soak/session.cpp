@@ -21,7 +21,7 @@
 #include "services/dialog_box.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
-#include "tools/png_writer.h"
+#include "platform/png_writer.h"
 
 namespace keltar::soak {
 

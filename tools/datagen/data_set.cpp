@@ -11,7 +11,7 @@
 #include "tools/datagen/letters.h"
 #include "tools/datagen/pcx_writer.h"
 #include "tools/datagen/pictures.h"
-#include "tools/png_writer.h"
+#include "platform/png_writer.h"
 
 namespace keltar::datagen {
 

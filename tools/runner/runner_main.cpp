@@ -19,7 +19,7 @@
 #include "shell/recorded_run.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
-#include "tools/png_writer.h"
+#include "platform/png_writer.h"
 #include "tools/runner/script.h"
 
 namespace {
