@@ -2,11 +2,16 @@
 // The back end of tests and the scripted runner: a virtual clock that every
 // wait advances at once, keystrokes from a script, and a record of the tones
 // and text-mode output the program produced.
+//
+// The script runs on the virtual wall clock; the game sees its own clock
+// (Now), which stands still while the window is away (HoldAt), as a window's
+// does. Without a hold the two are the same.
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/held_clock.h"
 #include "platform/key_buffer.h"
 #include "platform/platform.h"
 
@@ -55,13 +60,20 @@ class HeadlessPlatform : public Platform {
   // Accepts a Present no sooner than this long after the last one shown, as
   // a window does at its display refresh (0, the default, accepts every one).
   void SetRefreshInterval(double seconds) { refresh_interval_ = seconds; }
+  // The window loses the focus at the wall clock's `at` and has it back
+  // `seconds` later: the game holds meanwhile (unless told not to), and keys
+  // scripted for that time go to another window. Hooks run as scheduled.
+  void HoldAt(double at, double seconds);
+  void SetHoldWhenAway(bool hold) { hold_when_away_ = hold; }
+  // The virtual wall clock, which goes on while the game holds.
+  double WallTime() const { return now_; }
 
   // --- what happened ---
   const std::vector<Tone>& tones() const { return tones_; }
   const std::vector<TextOutput>& text_output() const { return text_; }
   bool display_open() const { return display_open_; }
   int pending_keys() const { return buffer_.Size() + int(script_.size()); }
-  // The virtual times of the frames shown.
+  // The game's times of the frames shown.
   const std::vector<double>& presents() const { return presents_; }
   // Called with every frame shown, at its virtual time, to look at what the
   // window would show.
@@ -72,13 +84,13 @@ class HeadlessPlatform : public Platform {
   void CloseDisplay() override { display_open_ = false; }
   bool Present(const FrameView& frame) override;
   double PresentWaitSeconds() const override;
-  double Now() const override { return now_; }
+  double Now() const override { return clock_.GameTime(now_); }
   double TimeOfDay() const override;
   void SleepUntil(double t) override;
   // Ends at t or when the next scripted key arrives.
   void IdleUntil(double t) override;
   std::optional<Keystroke> PollKeystroke() override;
-  void StartTone(double hz, double seconds) override { tones_.push_back({now_, hz, seconds}); }
+  void StartTone(double hz, double seconds) override { tones_.push_back({Now(), hz, seconds}); }
   void ClearTextScreen() override { text_.push_back({0, 0, ""}); }
   void WriteText(int row, int column, std::string_view cp437) override {
     text_.push_back({row, column, std::string(cp437)});
@@ -93,10 +105,19 @@ class HeadlessPlatform : public Platform {
     double at;
     std::function<void()> run;
   };
+  struct Away {
+    double from, to;
+  };
+  // Moves the wall clock on to t, through the holds on the way.
   void Advance(double t);
+  // Moves the wall clock on until the game's clock shows t.
+  void AdvanceGame(double t);
   void Deliver();
 
-  double now_ = 0;
+  double now_ = 0;  // the wall clock
+  HeldClock clock_;
+  std::deque<Away> away_;
+  bool hold_when_away_ = true;
   double time_of_day0_;
   double script_time_ = 0;
   double time_limit_ = 1e9;

@@ -81,6 +81,10 @@ class SdlSpeaker {
 
   // Starts a tone now (opening the device first if it is not open).
   void Play(double hz, double seconds);
+  // Stops the sound where it is, and goes on with it.
+  void Pause(bool paused) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+  }
   // The device's thread wakes a few hundred times a second even when it only
   // plays silence (SDL keeps feeding a paused device too); once the last
   // tone has ended and a short silence followed, the device is closed, and

@@ -642,11 +642,29 @@ void SdlPlatform::Handle(const SDL_Event& e) {
           UpdateInterval();
           redraw_ = true;
           break;
-        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimized_ = true;
+          break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          hidden_ = true;
+          break;
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          hidden_ = false;
+          redraw_ = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+          minimized_ = false;
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
           redraw_ = true;
           break;
         default:
@@ -681,13 +699,28 @@ void SdlPlatform::Handle(const SDL_Event& e) {
 }
 
 void SdlPlatform::DrainEvents() {
-  speaker_.CloseIfIdle(Now());
+  speaker_.CloseIfIdle(MonotonicSeconds());
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
+  if (Away()) HoldWhileAway();
   controllers_.Tick(Now(), keys_);
   if (redraw_ && renderer_ != nullptr) Redraw(true);
   redraw_ = false;
   if (closed_) throw ProgramExit{0};
+}
+
+void SdlPlatform::HoldWhileAway() {
+  if (!options_.hold_when_unfocused || clock_.holding() || closed_) return;
+  clock_.Hold(MonotonicSeconds());
+  speaker_.Pause(true);
+  while (Away() && !closed_) {
+    if (redraw_ && renderer_ != nullptr) Redraw(true);
+    redraw_ = false;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 1000) == 1) Handle(e);
+  }
+  speaker_.Pause(false);
+  clock_.Release(MonotonicSeconds());
 }
 
 void SdlPlatform::HandleEvents() {
@@ -770,7 +803,7 @@ void SdlPlatform::SleepUntil(double t) {
     const double left = t - Now();
     if (left <= 0) return;
     if (!video_ || left <= kFineSleep) {
-      SleepPrecisely(t);
+      SleepPrecisely(clock_.RealTime(t));
       return;
     }
     // Wait for the window's events until shortly before the end: a key or a

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/held_clock.h"
 #include "platform/key_buffer.h"
 #include "platform/platform.h"
 #include "platform/sdl_audio.h"
@@ -72,7 +73,8 @@ class SdlPlatform : public Platform {
   bool Present(const FrameView& frame) override;
   double PresentWaitSeconds() const override;
 
-  double Now() const override { return MonotonicSeconds(); }
+  // The game's clock: the monotonic clock less the time the game held.
+  double Now() const override { return clock_.GameTime(MonotonicSeconds()); }
   double TimeOfDay() const override;
   // Sleeps in short slices, handling window events in between (a closed
   // window throws ProgramExit, an uncovered or resized one is drawn again).
@@ -139,6 +141,12 @@ class SdlPlatform : public Platform {
   // Hands the parts of the window surface to the display server.
   bool Send(const std::vector<SDL_Rect>& rects);
   void ToggleFullscreen();
+  // The window has lost the focus, is minimised or hidden.
+  bool Away() const { return !focused_ || minimized_ || hidden_; }
+  // While the window is away (and the player wants the hold), waits for it
+  // to come back, its picture kept drawn and the sound paused; the game's
+  // clock stands still meanwhile.
+  void HoldWhileAway();
   // The screenshot key: the last frame shown as a PNG file in the player's
   // pictures directory; one line on standard output says where.
   void TakeScreenshot();
@@ -193,6 +201,9 @@ class SdlPlatform : public Platform {
   // The last frame shown, kept to draw it again after the renderer lost its textures.
   std::vector<std::uint8_t> pixels_;
   Palette palette_{};
+
+  HeldClock clock_;
+  bool focused_ = true, minimized_ = false, hidden_ = false;
 
   KeyBuffer keys_;
   SdlControllers controllers_;

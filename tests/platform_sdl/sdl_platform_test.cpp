@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/display.h"
@@ -439,6 +441,54 @@ TEST_F(SdlWindow, AHangUpEndsTheProgramAsAClosedWindowDoes) {
     ::raise(signal_number);
     EXPECT_THROW(platform_.SleepUntil(platform_.Now() + 0.05), ProgramExit);
   }
+}
+
+SDL_Event WindowEvent(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  return e;
+}
+
+// Lost focus or minimised, the window holds the game: a wait lasts until the
+// window is back (another thread brings it back), and the game's clock does
+// not count the time away.
+TEST_F(SdlWindow, TheGameHoldsWhileTheWindowIsAwayAndItsClockStandsStill) {
+  const std::pair<Uint8, Uint8> aways[] = {
+      {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+      {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+      {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}};
+  for (const auto& [away, back] : aways) {
+    SCOPED_TRACE(int(away));
+    SDL_Event gone = WindowEvent(away);
+    ASSERT_EQ(SDL_PushEvent(&gone), 1);
+    const double game0 = platform_.Now(), real0 = MonotonicSeconds();
+    std::thread returns([back = back] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      SDL_Event e = WindowEvent(back);
+      SDL_PushEvent(&e);
+    });
+    platform_.SleepUntil(game0 + 0.05);
+    const double real = MonotonicSeconds() - real0, game = platform_.Now() - game0;
+    returns.join();
+    EXPECT_GE(real, 0.29);
+    EXPECT_GE(game, 0.05);
+    EXPECT_LT(game, 0.2);
+  }
+}
+
+TEST(SdlPlatform, WithoutTheHoldTheGameGoesOnWhileItsWindowIsAway) {
+  ScopedEnv env;
+  env.Set("SDL_VIDEODRIVER", "offscreen");
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  SdlPlatform platform({.hold_when_unfocused = false});
+  ASSERT_TRUE(platform.OpenDisplay()) << SDL_GetError();
+  SDL_Event gone = WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  ASSERT_EQ(SDL_PushEvent(&gone), 1);
+  const double game0 = platform.Now(), real0 = MonotonicSeconds();
+  platform.SleepUntil(game0 + 0.1);
+  EXPECT_LT(MonotonicSeconds() - real0, 0.25);
+  EXPECT_NEAR(platform.Now() - game0, MonotonicSeconds() - real0, 0.01);
 }
 
 TEST(SdlPlatform, RefusesWithoutADisplayToShowOn) {
