@@ -137,7 +137,11 @@ std::string UsageText() {
          "  scale = 1.." +
          std::to_string(kMaxScale) +
          "         fullscreen = yes|no   mute = yes|no\n"
-         "  language = de|en     tempo = 1..9 (the tempo at start)\n";
+         "  language = de|en     tempo = 1..9 (the tempo at start)\n"
+         "  hold_when_unfocused = yes|no (the game holds while its window is away)\n"
+         "\n"
+         "PrintScreen or F12 saves a PNG of the screen in $XDG_PICTURES_DIR\n"
+         "(~/Pictures). Alt+Enter switches between a window and full screen.\n";
 }
 
 }  // namespace keltar
