@@ -3,6 +3,7 @@
 #include <array>
 
 #include "display/large_letters.h"
+#include "services/texts.h"
 
 namespace keltar {
 
@@ -27,6 +28,10 @@ constexpr std::array<StoreCopy, 10> kStoreSetup = {{
 }};
 constexpr std::size_t kLetterSheetPlace = 2;
 }  // namespace
+
+std::string CreditLine(Language language) {
+  return std::string(TextsFor(language).credit_line);
+}
 
 void MainMenuSetup(Machine& m, const std::string& credit) {
   m.files.OpenDataFile(1, m.display);

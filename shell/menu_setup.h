@@ -8,6 +8,9 @@
 
 namespace keltar {
 
+// The credit line at the foot of the main menu, in the language.
+std::string CreditLine(Language language = Language::kGerman);
+
 // Throws PictureMissing when a picture cannot be loaded.
 void MainMenuSetup(Machine& m, const std::string& credit);
 

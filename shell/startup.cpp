@@ -38,8 +38,7 @@ int RunKeltar(Platform& platform, const Font& font, const DataDirs& directory,
       }
       m->display.ClearScreen();
       m->display.BlackPalette();
-      MainMenu menu(*m, services, std::string(TextsFor(m->settings.language).credit_line),
-                    std::move(games));
+      MainMenu menu(*m, services, CreditLine(m->settings.language), std::move(games));
       menu.Run();
     } catch (const PictureMissing& missing) {
       failure = missing.file + ": " + missing.reason;
