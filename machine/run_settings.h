@@ -4,8 +4,8 @@
 namespace keltar {
 
 // The language of the instruction pages, the dialog boxes and the text-mode
-// messages. German is the original; the program's own names (KELTAR-BALL,
-// MAIN-MENUE, LENGHT and the like) are the same in both.
+// messages. German is what the program has always shown; its own names
+// (KELTAR-BALL, MAIN-MENUE, LENGHT and the like) are the same in both.
 enum class Language { kGerman, kEnglish };
 
 inline constexpr int kSlowestTempo = 1, kQuickestTempo = 9, kMediumTempo = 5;

@@ -1,10 +1,11 @@
 #pragma once
 // Everything the player reads that depends on the language: the rule texts of
-// the instruction pages, the lines of the dialog boxes and the messages of
-// text mode, one table per language (texts_german.cpp, the original, and
-// texts_english.cpp). All texts are code page 437. The places where they are
-// drawn belong to the screens that draw them and are the same for every
-// language, so each text fits where the German one goes.
+// the instruction pages, the lines of the dialog boxes, the credit line and
+// the messages of text mode, one table per language: texts_german.cpp (as
+// the program has always shown them) and texts_english.cpp. All texts are
+// code page 437. The places where they are drawn belong to the screens that
+// draw them and are the same for every language, so each text fits where
+// the German one goes.
 #include <array>
 #include <span>
 #include <string_view>

@@ -103,7 +103,7 @@ ConfigSettings ParseConfig(std::string_view text, const std::string& file) {
 }
 
 std::filesystem::path ConfigPath(const std::string& xdg_config_home, const std::string& home) {
-  // The base directory specification ignores a relative XDG_CONFIG_HOME.
+  // A relative XDG_CONFIG_HOME is ignored, as the XDG base directories want.
   if (!xdg_config_home.empty() && xdg_config_home[0] == '/') {
     return std::filesystem::path(xdg_config_home) / "keltar" / "keltar.conf";
   }

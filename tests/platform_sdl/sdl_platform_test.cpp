@@ -487,8 +487,9 @@ TEST(SdlPlatform, WithoutTheHoldTheGameGoesOnWhileItsWindowIsAway) {
   ASSERT_EQ(SDL_PushEvent(&gone), 1);
   const double game0 = platform.Now(), real0 = MonotonicSeconds();
   platform.SleepUntil(game0 + 0.1);
-  EXPECT_LT(MonotonicSeconds() - real0, 0.25);
-  EXPECT_NEAR(platform.Now() - game0, MonotonicSeconds() - real0, 0.01);
+  const double game = platform.Now() - game0, real = MonotonicSeconds() - real0;
+  EXPECT_LT(real, 0.25);  // a hold would last until the window comes back: never here
+  EXPECT_NEAR(game, real, 0.01);
 }
 
 TEST(SdlPlatform, RefusesWithoutADisplayToShowOn) {

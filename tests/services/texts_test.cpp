@@ -72,7 +72,7 @@ std::vector<std::string> Lines(std::span<const std::string_view> lines) {
   return {lines.begin(), lines.end()};
 }
 
-TEST(Texts, GermanOnesAreTheOriginalsByteForByte) {
+TEST(Texts, GermanOnesAreTheOldOnesByteForByte) {
   const Texts& de = GermanTexts();
   EXPECT_EQ(Lines(de.instructions[0].first), Cp437Lines(kBallFirst));
   EXPECT_EQ(Lines(de.instructions[0].second), Cp437Lines(kBallSecond));
