@@ -45,10 +45,10 @@
 #include "machine/machine.h"
 #include "platform/console_font.h"
 #include "platform/headless_platform.h"
+#include "platform/png_writer.h"
 #include "shell/recorded_run.h"
 #include "tools/datagen/cobra_rules.h"
 #include "tools/datagen/cobra_solver.h"
-#include "tools/png_writer.h"
 
 namespace keltar {
 namespace {
