@@ -206,6 +206,28 @@ async function main() {
       }
     });
 
+    await check('a highscore entered survives a reload', async () => {
+      // A Ball box with room for one snake only, which ends the round with
+      // two shut-in cells counted, and a second box that no snake can leave:
+      // a game of some points in a few seconds, put in as the player's level
+      // file.
+      const box = (rows) => rows.map((r) => r.replace(/#/g, '1').replace(/\./g, '0')).join('');
+      const wall = '#'.repeat(20);
+      const first = box(['.' + '#'.repeat(19), '.' + '#'.repeat(19), '.' + '#'.repeat(19),
+        wall, wall, wall, wall, wall, wall, '####..' + '#'.repeat(14), ...Array(8).fill(wall)]);
+      const second = box(['.#' + '.'.repeat(18), '#' + '.'.repeat(19), ...Array(16).fill('.'.repeat(20))]);
+      await page.evaluate((levels) => FS.writeFile('/keltar/KELTA1-B.PQ', levels), first + second);
+      await press(page, ['Enter', 'Enter', 300, 'Enter', 600, 'ArrowDown', 6000]);
+      await press(page, ['w', 'e', 'b', 'Enter', 1500, 'Enter', 1500]);
+      await page.reload();
+      expect((await waitForMenu(page)) >= 0, 'no main menu after the reload');
+      const table = await page.evaluate(() => {
+        const b = FS.readFile('/keltar/BALLSCR.PQ');
+        return String.fromCharCode(...b.slice(0, 27));
+      });
+      expect(/WEB +[1-9]/.test(table.slice(7)), `the first place holds "${table.slice(7)}"`);
+    });
+
     await check('keys reach a Dia game (Left moves the column)', async () => {
       await press(page, ['ArrowDown', 'ArrowDown', 'Enter', 'Enter', 800]);
       const before = await columnLeft(page);
