@@ -35,6 +35,20 @@ export async function openPage(browser, origin) {
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
+  // Counts the tones the page starts, with their pitches.
+  await page.evaluateOnNewDocument(() => {
+    window.keltarTones = [];
+    const make = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function () {
+      const o = make.call(this);
+      const start = o.start;
+      o.start = (...a) => {
+        window.keltarTones.push({ hz: o.frequency.value, type: o.type, state: this.state });
+        return start.apply(o, a);
+      };
+      return o;
+    };
+  });
   await page.setRequestInterception(true);
   page.on('request', (r) => {
     if (r.url().startsWith(origin) || r.url().startsWith('data:')) r.continue();
@@ -158,16 +172,32 @@ async function main() {
              `bar ${bar}, credit line ${credit}`);
     });
 
-    await check('keys reach a Ball game (S turns the sound on)', async () => {
+    await check('keys reach a Ball game (S turns its clicks off and on)', async () => {
       await press(page, ['Enter', 'Enter', 'Enter', 2500]);
-      const before = await region(page, 540, 400, 100, 70);
-      const board = await region(page, 0, 0, 520, 480);
-      expect(board !== (await region(page, 0, 0, 1, 1)), 'no board');
+      const panel = () => region(page, 540, 400, 100, 70);
+      const tones = () => page.evaluate(() => window.keltarTones);
+      // The snake's steps click, square waves through a running AudioContext.
+      const on = await panel();
+      const clicks = await tones();
+      expect(clicks.length > 0, 'no click');
+      expect(clicks.every((t) => t.type === 'square' && t.hz >= 20 && t.hz < 20000 &&
+                          t.state === 'running'), JSON.stringify(clicks.slice(0, 3)));
       await press(page, ['s', 400]);
-      const after = await region(page, 540, 400, 100, 70);
-      expect(before !== after, 'the sound panel did not change');
-      await press(page, ['s', 400]);
-      expect((await region(page, 540, 400, 100, 70)) === before, 'the sound panel did not go back');
+      const off = await panel();
+      expect(off !== on, 'the sound panel did not change');
+      const count = (await tones()).length;
+      await sleep(1800);
+      const later = await tones();
+      expect(later.length === count, 'clicks with the sound off: ' +
+             JSON.stringify(later.slice(count, count + 3)));
+      // Silent, the page lets the sound device rest.
+      expect((await page.evaluate(() => Module.keltarWeb.audio.state)) === 'suspended',
+             'the AudioContext still runs in silence');
+      await press(page, ['s', 'ArrowDown', 1500]);
+      expect((await panel()) === on, 'the sound panel did not go back');
+      const again = await tones();
+      expect(again.length > count, 'no click with the sound on again; state ' +
+             (await page.evaluate(() => Module.keltarWeb.audio.state)));
     });
 
     await check('a hidden page holds the game and goes on where it was', async () => {
