@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     double best = 1e9, game = 0;
     for (int r = 0; r < repeat; ++r) {
       keltar::ScratchDataCopy scratch;
-      if (!scratch.Make(KELTAR_DATA_DIR, &error)) {
+      if (!scratch.Make(KELTAR_DATA_DIR, &error, &*recording)) {
         std::fprintf(stderr, "replay_bench: %s\n", error.c_str());
         return 1;
       }

@@ -12,6 +12,12 @@ namespace keltar::dia {
 
 enum class DiaMode : std::int16_t { kMammut = 0, kArcade = 1 };
 
+// The mode of the Dia game started last in this run (what a replay of the
+// run reports it ended with).
+struct DiaLastMode {
+  DiaMode mode = DiaMode::kArcade;
+};
+
 // The game's number for the highscore table (DIASCR.PQ, "HIGHSCORE KELTAR-DIA")
 // and its page of the instructions.
 inline constexpr int kHighscoreGame = 3;

@@ -112,6 +112,7 @@ class Submenu {
 
   void Play(DiaMode mode) {
     DiaGameState g(mode);
+    m_.RunState<DiaLastMode>().mode = mode;
     if (mode == DiaMode::kArcade) ResetTask(g.task);
     m_.vars.PlayMode = 1;
     BuildDiaScreen(m_, mode);

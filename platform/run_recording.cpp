@@ -112,26 +112,71 @@ std::optional<Recording> ParseRecording(const std::string& text, std::string* er
 
 // --- recording ---
 
+RecordingPlatform::RecordingPlatform(Platform& inner, std::function<std::FILE*()> open,
+                                     std::string name,
+                                     const std::vector<std::pair<std::string, std::string>>& header)
+    : ForwardingPlatform(inner), open_(std::move(open)), name_(std::move(name)) {
+  Line(std::string(kRecordingFormat) + " " + std::to_string(kRecordingFormatVersion));
+  for (const auto& [n, value] : header) Line(n + " " + value);
+  Line("begin");
+}
+
 RecordingPlatform::RecordingPlatform(Platform& inner, std::FILE* out,
                                      const std::vector<std::pair<std::string, std::string>>& header)
-    : inner_(inner), out_(out) {
+    : ForwardingPlatform(inner), name_("the recording"), out_(out), owned_(false) {
   Line(std::string(kRecordingFormat) + " " + std::to_string(kRecordingFormatVersion));
-  for (const auto& [name, value] : header) Line(name + " " + value);
+  for (const auto& [n, value] : header) Line(n + " " + value);
   Line("begin");
+}
+
+RecordingPlatform::~RecordingPlatform() {
+  Close();
+}
+
+void RecordingPlatform::Fail(const char* what) const {
+  if (failed_) return;
+  failed_ = true;
+  std::fprintf(stderr, "keltar: %s: %s %s; playing on unrecorded\n", name_.c_str(), what,
+               std::strerror(errno));
+}
+
+void RecordingPlatform::Close() {
+  if (out_ == nullptr || !owned_) return;
+  if (std::fclose(out_) != 0) Fail("the recording could not be closed:");
+  out_ = nullptr;
+}
+
+bool RecordingPlatform::OpenDisplay() {
+  if (!inner_.OpenDisplay()) return false;
+  if (out_ == nullptr && !failed_ && open_) {
+    out_ = open_();
+    if (out_ == nullptr) {
+      Fail("the recording cannot be made:");
+    } else {
+      const std::string before = std::move(pending_);
+      pending_.clear();
+      if (std::fputs(before.c_str(), out_) < 0 || std::fflush(out_) != 0) {
+        Fail("the recording cannot be written on:");
+      }
+    }
+  }
+  return true;
 }
 
 void RecordingPlatform::Line(const std::string& text) const {
   if (failed_) return;
+  if (out_ == nullptr) {
+    pending_ += text + "\n";
+    return;
+  }
   if (std::fputs(text.c_str(), out_) < 0 || std::fputc('\n', out_) < 0 || std::fflush(out_) != 0) {
-    failed_ = true;
-    std::fprintf(stderr, "keltar: the recording cannot be written on: %s; playing on unrecorded\n",
-                 std::strerror(errno));
+    Fail("the recording cannot be written on:");
   }
 }
 
 void RecordingPlatform::Ended(int status) {
-  if (closed_) return;
-  Line("end " + std::to_string(polls_) + " " + std::to_string(status));
+  if (!closed_) Line("end " + std::to_string(polls_) + " " + std::to_string(status));
+  Close();
 }
 
 // A closed window ends the program from inside any wait or poll.
@@ -174,7 +219,8 @@ std::optional<Keystroke> RecordingPlatform::PollKeystroke() {
 
 // --- replay ---
 
-ReplayPlatform::ReplayPlatform(Platform& inner, const Recording& recording) : inner_(inner) {
+ReplayPlatform::ReplayPlatform(Platform& inner, const Recording& recording)
+    : ForwardingPlatform(inner) {
   for (const auto& e : recording.events) {
     switch (e.kind) {
       case RecordedEvent::Kind::kClock:

@@ -59,43 +59,78 @@ struct Recording {
 // writing) is read up to that line.
 std::optional<Recording> ParseRecording(const std::string& text, std::string* error);
 
-// Passes everything through to the real back end and writes what the run
-// takes from outside to the file, a flushed line at a time. A file that can
-// no longer be written is reported once on standard error and the game goes
-// on unrecorded.
-class RecordingPlatform : public Platform {
+// A back end in front of another: passes every call through, for the two
+// below to change what they must.
+class ForwardingPlatform : public Platform {
  public:
-  // Writes the format line, the header and "begin".
-  RecordingPlatform(Platform& inner, std::FILE* out,
-                    const std::vector<std::pair<std::string, std::string>>& header);
-  // Notes that the program ended by itself with this status (nothing when
-  // the window was closed: the recording says so already).
-  void Ended(int status);
-  // Called with each key just before the program gets it.
-  void OnKey(std::function<void(long long poll, Keystroke)> f) { on_key_ = std::move(f); }
-
+  explicit ForwardingPlatform(Platform& inner) : inner_(inner) {}
   bool OpenDisplay() override { return inner_.OpenDisplay(); }
   void CloseDisplay() override { inner_.CloseDisplay(); }
   bool Present(const FrameView& frame) override { return inner_.Present(frame); }
   double PresentWaitSeconds() const override { return inner_.PresentWaitSeconds(); }
   double Now() const override { return inner_.Now(); }
-  double TimeOfDay() const override;
-  void SleepUntil(double t) override;
-  void IdleUntil(double t) override;
-  std::optional<Keystroke> PollKeystroke() override;
+  double TimeOfDay() const override { return inner_.TimeOfDay(); }
+  void SleepUntil(double t) override { inner_.SleepUntil(t); }
+  void IdleUntil(double t) override { inner_.IdleUntil(t); }
+  std::optional<Keystroke> PollKeystroke() override { return inner_.PollKeystroke(); }
   void StartTone(double hz, double seconds) override { inner_.StartTone(hz, seconds); }
   void ClearTextScreen() override { inner_.ClearTextScreen(); }
   void WriteText(int row, int column, std::string_view cp437) override {
     inner_.WriteText(row, column, cp437);
   }
 
+ protected:
+  Platform& inner_;
+};
+
+// Passes everything through to the real back end and writes what the run
+// takes from outside to a file, a flushed line at a time. The file is made
+// only once the picture mode is on (a start without a display leaves no
+// file); what came before is written then. A file that cannot be made or no
+// longer written is reported once on standard error, the game goes on
+// unrecorded, and failed() says so.
+class RecordingPlatform : public ForwardingPlatform {
+ public:
+  // `open` makes the file when the display has opened (null: it could not,
+  // errno says why); `name` names it in messages. The recording starts with
+  // the format line, the header and "begin".
+  RecordingPlatform(Platform& inner, std::function<std::FILE*()> open, std::string name,
+                    const std::vector<std::pair<std::string, std::string>>& header);
+  // Writes to a file the caller made and closes.
+  RecordingPlatform(Platform& inner, std::FILE* out,
+                    const std::vector<std::pair<std::string, std::string>>& header);
+  ~RecordingPlatform() override;
+  RecordingPlatform(const RecordingPlatform&) = delete;
+  RecordingPlatform& operator=(const RecordingPlatform&) = delete;
+
+  // Notes that the program ended by itself with this status (nothing when
+  // the window was closed: the recording says so already), and closes the
+  // file.
+  void Ended(int status);
+  // True when the recording is not whole: the file could not be made,
+  // written or closed.
+  bool failed() const { return failed_; }
+  // Called with each key just before the program gets it.
+  void OnKey(std::function<void(long long poll, Keystroke)> f) { on_key_ = std::move(f); }
+
+  bool OpenDisplay() override;
+  double TimeOfDay() const override;
+  void SleepUntil(double t) override;
+  void IdleUntil(double t) override;
+  std::optional<Keystroke> PollKeystroke() override;
+
  private:
   void Line(const std::string& text) const;
+  void Fail(const char* what) const;
+  void Close();
   template <class F>
   void NotingClose(F&& f);
 
-  Platform& inner_;
-  std::FILE* out_;
+  std::function<std::FILE*()> open_;
+  std::string name_;
+  std::FILE* out_ = nullptr;
+  bool owned_ = true;            // made here, closed here
+  mutable std::string pending_;  // written before the file was made
   mutable bool failed_ = false;
   bool closed_ = false;
   long long polls_ = 0;
@@ -111,7 +146,7 @@ struct ReplayEnd {
 // Plays a recording through a back end: the recorded keys come at their
 // polls and the recorded readings of the time of day in their order; keys
 // typed meanwhile are dropped, except Esc, which ends the replay.
-class ReplayPlatform : public Platform {
+class ReplayPlatform : public ForwardingPlatform {
  public:
   ReplayPlatform(Platform& inner, const Recording& recording);
 
@@ -129,23 +164,14 @@ class ReplayPlatform : public Platform {
   // mode, or the replay ends it (where the recording ends, or by Esc).
   void OnLeave(std::function<void()> f) { on_leave_ = std::move(f); }
 
-  bool OpenDisplay() override { return inner_.OpenDisplay(); }
   void CloseDisplay() override {
     if (on_leave_) on_leave_();
     inner_.CloseDisplay();
   }
-  bool Present(const FrameView& frame) override { return inner_.Present(frame); }
-  double PresentWaitSeconds() const override { return inner_.PresentWaitSeconds(); }
-  double Now() const override { return inner_.Now(); }
   double TimeOfDay() const override;
   void SleepUntil(double t) override;
   void IdleUntil(double t) override;
   std::optional<Keystroke> PollKeystroke() override;
-  void StartTone(double hz, double seconds) override { inner_.StartTone(hz, seconds); }
-  void ClearTextScreen() override { inner_.ClearTextScreen(); }
-  void WriteText(int row, int column, std::string_view cp437) override {
-    inner_.WriteText(row, column, cp437);
-  }
 
  private:
   // Ends the replay where the recording ends: the window closed there, or
@@ -154,7 +180,6 @@ class ReplayPlatform : public Platform {
   [[noreturn]] void Leave(bool stopped_by_player);
   void DropTypedKeys();
 
-  Platform& inner_;
   std::vector<RecordedEvent> keys_, clocks_;
   std::size_t next_key_ = 0;
   mutable std::size_t next_clock_ = 0;

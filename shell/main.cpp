@@ -95,7 +95,7 @@ int Replay(const keltar::CommandLine& command, const keltar::DataDirs& dir,
     std::fprintf(stderr, "keltar: %s: %s; replaying it anyway\n", file.c_str(), difference.c_str());
   }
   keltar::ScratchDataCopy scratch;
-  if (!scratch.Make(dir, &error)) {
+  if (!scratch.Make(dir, &error, &*recording)) {
     std::fprintf(stderr, "keltar: %s\n", error.c_str());
     return 1;
   }
@@ -182,13 +182,7 @@ int RunProgram(int argc, char** argv) {
   if (plan.fill && platform.OpenDisplay() && !FillPlayersDirectory(plan)) return 1;
   int status = 0;
   if (command.record) {
-    std::FILE* out = std::fopen(command.record->c_str(), "w");
-    if (!out) {
-      std::fprintf(stderr, "keltar: %s: %s\n", command.record->c_str(), std::strerror(errno));
-      return 1;
-    }
-    status = keltar::RunRecordingKeltar(platform, *font, plan.dirs, out, {}, settings.run);
-    std::fclose(out);
+    status = keltar::RecordKeltar(platform, *font, plan.dirs, *command.record, settings.run);
   } else {
     status = keltar::RunKeltar(platform, *font, plan.dirs, {}, keltar::TheGames(), settings.run);
   }

@@ -2,10 +2,12 @@
 // Recording a whole run of keltar and playing it again (keltar --record FILE,
 // keltar --play FILE). The recording's header names what the run depended on
 // besides the keys: the version of the rules, the starting tempo, the
-// language and the data files (name, size and CRC-32 of each); a replay runs
-// at the recorded tempo in the recorded language, and refuses a recording
-// whose rules or data files do not match, unless forced. A replay plays in a scratch copy of
-// the data files, so nothing of the player's changes.
+// language and the data files (name, size and CRC-32 of each); it also holds
+// the level and highscore files as the run found them (deflated, in base64),
+// so that a run replays anywhere, whatever the player has saved since. A
+// replay runs at the recorded tempo in the recorded language, and refuses a
+// recording whose rules or pictures do not match, unless forced. It plays in
+// a scratch copy of the data files, so nothing of the player's changes.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,6 +46,11 @@ std::string HeaderDifference(const Recording& recording, const DataDirs& dir);
 int RunRecordingKeltar(Platform& platform, const Font& font, const DataDirs& dir, std::FILE* out,
                        const std::function<void(Machine&)>& started = {},
                        const RunSettings& settings = {});
+// keltar --record FILE: the same into FILE, made when the display opens (a
+// start without one leaves no file). The exit status, or 1 when the
+// recording could not be made or written whole.
+int RecordKeltar(Platform& platform, const Font& font, const DataDirs& dir,
+                 const std::string& file, const RunSettings& settings = {});
 
 // What a replay ended with.
 struct ReplayOutcome {
@@ -51,7 +58,8 @@ struct ReplayOutcome {
   bool stopped_by_player = false;
   bool ran_to_end = false;  // the recording ran out before the program ended
   std::string game;         // the game entered last from the main menu ("" none)
-  int mode = 0, round = 0, points = 0, lives = 0;
+  std::string mode;         // EASY, SUPER, TRAINER, ARCADE or MAMMUT ("" before a game)
+  int round = 0, points = 0, lives = 0;
   std::uint32_t last_screen = 0;  // CRC-32 of the last screen (visible rows and palette)
   // The screen as the program saw it when it took each recorded key.
   struct Screen {
@@ -84,7 +92,9 @@ class ScratchDataCopy {
   ScratchDataCopy& operator=(const ScratchDataCopy&) = delete;
   ~ScratchDataCopy();
   // False with the reason when the directory or a copy could not be made.
-  bool Make(const DataDirs& from, std::string* error);
+  // With a recording, the level and highscore files are the ones it began
+  // with (it holds them), and only the pictures come from `from`.
+  bool Make(const DataDirs& from, std::string* error, const Recording* recording = nullptr);
   const std::filesystem::path& path() const { return path_; }
 
  private:

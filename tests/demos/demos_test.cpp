@@ -55,7 +55,7 @@ TEST_P(DemoTest, ReplaysAsRecorded) {
   ASSERT_TRUE(font) << "no console font (Debian: console-data)";
 
   ScratchDataCopy scratch;
-  ASSERT_TRUE(scratch.Make(KELTAR_DATA_DIR, &error)) << error;
+  ASSERT_TRUE(scratch.Make(KELTAR_DATA_DIR, &error, &*recording)) << error;
   HeadlessPlatform platform;
   const ReplayOutcome o = ReplayKeltar(platform, *font, scratch.path(), *recording);
 

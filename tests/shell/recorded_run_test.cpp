@@ -122,7 +122,7 @@ class RecordedRunTest : public ::testing::Test {
     const auto recording = ParseRecording(text, &error);
     EXPECT_TRUE(recording) << error;
     ScratchDataCopy scratch;
-    EXPECT_TRUE(scratch.Make(dir_, &error)) << error;
+    EXPECT_TRUE(scratch.Make(dir_, &error, recording ? &*recording : nullptr)) << error;
     return ReplayKeltar(p, font_, scratch.path(), recording.value_or(Recording{}));
   }
   ReplayOutcome Replay(const std::string& text) {
@@ -268,18 +268,41 @@ TEST_F(RecordedRunTest, AReplayRunsAtTheRecordedTempoInTheRecordedLanguage) {
   }
 }
 
+TEST_F(RecordedRunTest, ARunReplaysWhereItWasPlayedWhateverWasSavedSince) {
+  const Recorded r = Record(BallGame, 25);
+  // Saves since: a highscore entered, a box edited.
+  for (const char* name : {"BALLSCR.PQ", "KELTA1-B.PQ"}) {
+    std::fstream f(dir_ / name, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(5);
+    f.put('\x7f');
+  }
+  std::string error;
+  const auto recording = ParseRecording(r.text, &error);
+  ASSERT_TRUE(recording) << error;
+  EXPECT_EQ(HeaderDifference(*recording, dir_), "");
+  const ReplayOutcome o = Replay(r.text);
+  ASSERT_EQ(o.screens.size(), r.screens.size());
+  EXPECT_EQ(o.screens.back().crc, r.screens.back().crc);
+}
+
 TEST_F(RecordedRunTest, AHeaderThatDoesNotMatchIsNamed) {
   const Recorded r = Record([](HeadlessPlatform& p) { p.Wait(1); }, 2);
   std::string error;
   auto recording = ParseRecording(r.text, &error);
   ASSERT_TRUE(recording) << error;
   EXPECT_EQ(HeaderDifference(*recording, dir_), "");
+  // The recording's own copy of a player's file, damaged.
+  Recording damaged = *recording;
+  for (auto& [name, value] : damaged.header) {
+    if (name == "content" && value.rfind("DIASCR.PQ ", 0) == 0) value[value.size() / 2] ^= 1;
+  }
+  EXPECT_EQ(HeaderDifference(damaged, dir_), "the recording's copy of DIASCR.PQ is damaged");
   {
-    std::fstream f(dir_ / "KELTA1-B.PQ", std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream f(dir_ / "KEL1PIC2.PQ", std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(100);
     f.put('\x55');
   }
-  EXPECT_EQ(HeaderDifference(*recording, dir_).rfind("KELTA1-B.PQ differs: recorded 35640 ", 0), 0u)
+  EXPECT_EQ(HeaderDifference(*recording, dir_).rfind("KEL1PIC2.PQ differs: recorded ", 0), 0u)
       << HeaderDifference(*recording, dir_);
   for (auto& [name, value] : recording->header) {
     if (name == "rules") value = "0";
