@@ -297,6 +297,7 @@ ReplayOutcome ReplayKeltar(Platform& platform, const Font& font, const std::file
       o.screens.push_back({poll, ScreenCrc(machine->display.pixels(), machine->display.palette())});
     }
   });
+  int last_game = -1;
   // The machine is gone once RunKeltar returns: what the run ended with is
   // taken as it ends.
   replay.OnLeave([&] {
@@ -308,7 +309,6 @@ ReplayOutcome ReplayKeltar(Platform& platform, const Font& font, const std::file
     o.lives = v.Lives;
     o.last_screen = ScreenCrc(machine->display.pixels(), machine->display.palette());
   });
-  int last_game = -1;
   try {
     o.status = RunKeltar(
         replay, font, dir, [&](Machine& m) { machine = &m; }, NotingGames(&last_game),
