@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,15 +73,29 @@ TEST(ProgramEnd, TooLittleMemoryEndsWithOneLineAndStatusOne) {
 
   // From a limit where not even the libraries load up to the first one
   // under which the program starts well: every limit between meets a
-  // failure somewhere on the way.
-  int out_of_memory = 0;
+  // failure somewhere on the way. Below the first limit at which the
+  // program itself speaks, the dynamic loader may also fail in its own way
+  // (a message, or a crash while it sets up threads' storage); from there on
+  // every ending is the program's: status 1 and one line.
+  struct Tried {
+    long kib;
+    Ending e;
+  };
+  std::vector<Tried> tried;
   for (long kib = 16'000; kib < 200'000; kib += 100) {
-    const Ending e = RunWithMemory(kib, dir);
-    if (e.ran_on) break;
-    SCOPED_TRACE(std::to_string(kib) + " KiB: " + e.err);
+    tried.push_back({kib, RunWithMemory(kib, dir)});
+    if (tried.back().e.ran_on) break;
+  }
+  std::size_t first = 0;
+  while (first < tried.size() && tried[first].e.err.rfind("keltar: ", 0) != 0 &&
+         !tried[first].e.ran_on)
+    ++first;
+  ASSERT_LT(first, tried.size()) << "the program never started";
+  int out_of_memory = 0;
+  for (std::size_t i = first; i < tried.size() && !tried[i].e.ran_on; ++i) {
+    const Ending& e = tried[i].e;
+    SCOPED_TRACE(std::to_string(tried[i].kib) + " KiB: " + e.err);
     ASSERT_EQ(e.signal, 0) << "ended by signal " << e.signal;
-    if (e.status == 127 && e.err.find("error while loading shared libraries") != std::string::npos)
-      continue;  // before the program itself runs
     ASSERT_EQ(e.status, 1);
     ASSERT_EQ(e.err.rfind("keltar: ", 0), 0u);
     ASSERT_EQ(e.err.find('\n'), e.err.size() - 1) << "one line";
