@@ -157,8 +157,12 @@ int RecordFile::OpenLocked() {
     if (::fstat(f.fd, &st) != 0) Fail(errno);
     if (!S_ISREG(st.st_mode))
       Fail(S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    holds_lock_ = false;
     for (;;) {
-      if (::flock(f.fd, LOCK_EX | LOCK_NB) == 0) break;
+      if (::flock(f.fd, LOCK_EX | LOCK_NB) == 0) {
+        holds_lock_ = true;
+        break;
+      }
       if (errno == EINTR) continue;
       // A file system without locks: saved as a single player would.
       if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) break;
@@ -220,8 +224,9 @@ void RecordFile::Update(int first, int count, char fill, const Change& change) {
 void RecordFile::Replace(int from, off_t old_size, mode_t mode, uid_t owner, gid_t group,
                          off_t first, std::span<const Record> records) {
   // Only a save holds the lock, so a temporary file beside this one now is
-  // left over from a save that was killed.
-  NewFile::RemoveStale(path_, kSavingTag);
+  // left over from a save that was killed. Without a lock (a file system
+  // that has none) it may be another program's save in progress: left alone.
+  if (holds_lock_) NewFile::RemoveStale(path_, kSavingTag);
   Check(FileOp::kWrite);
   NewFile out;
   if (int err = out.Create(path_, kSavingTag, 0600); err != 0) Fail(err);

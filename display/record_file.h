@@ -105,6 +105,7 @@ class RecordFile {
   std::string name_;
   const FaultInjector* faults_ = nullptr;
   double lock_wait_ = kLockWaitSeconds;
+  bool holds_lock_ = false;  // the save under way holds the file's lock
 };
 
 }  // namespace keltar

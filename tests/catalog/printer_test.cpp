@@ -378,18 +378,25 @@ TEST_F(CatalogPrinter, APrintoutThatWaitsIsCancelledAtOnce) {
     // Esc comes 0.3 s into the printout.
     const auto start = std::chrono::steady_clock::now();
     const auto esc = start + 300ms;
-    int asked = 0;
+    int asked = 0, asked_after_esc = 0;
     printer.WhileWaiting([&] {
       ++asked;
-      return std::chrono::steady_clock::now() < esc;
+      const bool before = std::chrono::steady_clock::now() < esc;
+      if (!before) ++asked_after_esc;
+      return before;
     });
     EXPECT_FALSE(printer.Print(lines_));
     const auto ended = std::chrono::steady_clock::now();
     EXPECT_TRUE(printer.Cancelled());
+    // The printout asked again and again while it waited, and the first look
+    // after the key ended it (the looks come kWaitLookMs apart; the
+    // bound on the clock only catches a printout that went on waiting).
     EXPECT_GE(asked, 2);
-    EXPECT_LT(ended - esc, 200ms);
+    EXPECT_EQ(asked_after_esc, 1);
+    EXPECT_LT(ended - esc, 2s);
     EXPECT_NE(printer.Error().find(": cancelled"), std::string::npos) << printer.Error();
-    if (fs::exists(pid_file)) {
+    if (c.printer[0] == '|') {
+      ASSERT_TRUE(fs::exists(pid_file)) << "the command never started";
       const pid_t command = std::stoi(Contents(pid_file));
       EXPECT_NE(kill(command, 0), 0) << "the command still runs";
     }

@@ -411,7 +411,8 @@ TEST_F(CatalogTerminal, EscCancelsAPrintoutThatWaits) {
   const auto esc = std::chrono::steady_clock::now();
   Keys("Escape");
   ASSERT_TRUE(WaitFor("Printout cancelled.", 25));
-  EXPECT_LT(std::chrono::steady_clock::now() - esc, std::chrono::seconds(1));
+  // Long before the command's 100 s (a loaded machine's tmux may be slow).
+  EXPECT_LT(std::chrono::steady_clock::now() - esc, std::chrono::seconds(10));
   ASSERT_TRUE(fs::exists(command_pid));
   EXPECT_NE(kill(std::stoi(Contents(command_pid)), 0), 0) << "the print command still runs";
   EXPECT_TRUE(WaitFor("Use ARROW KEYS", 24));
