@@ -9,8 +9,10 @@ set -euo pipefail
 # Build-Depends name the same).
 packages=(build-essential cmake pkgconf libsdl2-dev libx11-dev zlib1g-dev libpng-dev
           libncurses-dev console-data)
+tests=yes
 if [ "${1:-}" = "--build" ]; then
   shift
+  tests=no
 else
   # The tests, the benchmarks and the real-window checks.
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev libxrender-dev xvfb tmux
@@ -25,13 +27,16 @@ done
 # without what they only recommend (a desktop's worth).
 # A Node.js already there (with its npm) is used as it is; Debian's npm is
 # a package of its own.
-web=(emscripten chromium)
-command -v node >/dev/null || web+=(nodejs)
+# Only for the tests: building and playing keltar need none of it.
 missing_web=()
-for p in "${web[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing_web+=("$p")
-done
-command -v npm >/dev/null || missing_web+=(npm)
+if [ "$tests" = yes ]; then
+  web=(emscripten chromium)
+  command -v node >/dev/null || web+=(nodejs)
+  for p in "${web[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing_web+=("$p")
+  done
+  command -v npm >/dev/null || missing_web+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && [ ${#missing_web[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]} ${missing_web[*]}"
 sudo=""
