@@ -173,6 +173,18 @@ async function main() {
       }
     }
     if (errors.length) console.log('console errors: ' + errors.join('; '));
+
+    // Delay's pace on the page's clock (bench/web/delay_bench.cpp).
+    const bench = await serve(join(site, '..', 'bench-site'));
+    const delayPage = await browser.newPage();
+    await delayPage.goto(`http://127.0.0.1:${bench.port}/`);
+    await delayPage.waitForFunction(() => window.keltarDelay, { timeout: 120000, polling: 500 });
+    for (const r of await delayPage.evaluate(() => window.keltarDelay)) {
+      console.log(`delay ${r.waits} x Delay ${r.n} (${r.nominal_ms} ms): pace off by ` +
+                  `${r.error_pct} %, lateness median ${r.median_late_ms} ms, 99th percentile ` +
+                  `${r.p99_late_ms} ms, worst ${r.max_late_ms} ms, ${r.restarts} restarts`);
+    }
+    bench.server.close();
   } finally {
     await browser.close();
     server.close();
