@@ -201,19 +201,21 @@ async function main() {
     });
 
     await check('a hidden page holds the game and goes on where it was', async () => {
-      // The Ball snake runs along the top row by itself.
-      const top = () => region(page, 20, 0, 500, 40);
-      const a = await top();
-      await sleep(500);
-      expect((await top()) !== a, 'the snake does not run');
+      // The Ball snake runs or falls all the time.
+      const board = () => region(page, 0, 0, 528, 480);
+      const changes = async (from, ms) => {
+        for (const end = Date.now() + ms; Date.now() < end; await sleep(50)) {
+          if ((await board()) !== from) return true;
+        }
+        return false;
+      };
+      expect(await changes(await board(), 3000), 'the game does not run');
       await setHidden(page, true);
       await sleep(200);
-      const held = await top();
-      await sleep(1500);
-      expect((await top()) === held, 'the game went on while the page was hidden');
+      expect(!(await changes(await board(), 1500)), 'the game went on while the page was hidden');
+      const held = await board();
       await setHidden(page, false);
-      await sleep(600);
-      expect((await top()) !== held, 'the game did not go on when the page showed again');
+      expect(await changes(held, 3000), 'the game did not go on when the page showed again');
     });
 
     await check('the files stay in the browser across a reload', async () => {
@@ -234,6 +236,23 @@ async function main() {
       for (const f of ['BALLSCR.PQ', 'COBRASCR.PQ', 'DIASCR.PQ', 'KELTA1-B.PQ', 'KELTA1-C.PQ']) {
         expect(files.includes('/keltar/' + f), `${f} is not kept: ${files}`);
       }
+    });
+
+    await check('a box edited and saved in the Ball editor survives a reload', async () => {
+      const firstBox = () => page.evaluate(() =>
+        String.fromCharCode(...FS.readFile('/keltar/KELTA1-B.PQ').slice(0, 360)));
+      const before = await firstBox();
+      // EDITOR, three blocks to the right from where the cursor starts, ESC, Y.
+      await press(page, ['Enter', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 1500]);
+      await press(page, ['Space', 'ArrowRight', 'Space', 'ArrowRight', 'Space', 300]);
+      await press(page, ['Escape', 800, 'y', 1500]);
+      await page.reload();
+      expect((await waitForMenu(page)) >= 0, 'no main menu after the reload');
+      const after = await firstBox();
+      const changed = [...after].map((c, i) => (c !== before[i] ? i : -1)).filter((i) => i >= 0);
+      expect(changed.length === 3 && changed[2] - changed[0] === 2 &&
+             changed.every((i) => before[i] === '0' && after[i] === '1'),
+             `cells changed: ${changed.map((i) => `${i}: ${before[i]} -> ${after[i]}`)}`);
     });
 
     await check('a highscore entered survives a reload', async () => {
