@@ -56,4 +56,7 @@ class NewFile {
   bool placed_ = false;
 };
 
+// The directory a file's path names it in ("." for a bare name).
+std::string DirectoryOf(const std::string& path);
+
 }  // namespace keltar

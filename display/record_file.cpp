@@ -132,11 +132,6 @@ bool AllZero(const char* p, std::size_t n) {
   return true;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
 std::string TooLarge(off_t size) {
   return "too large for a data file (" + std::to_string(size) + " bytes, at most " +
          std::to_string(RecordFile::kMaxFileBytes) + ")";

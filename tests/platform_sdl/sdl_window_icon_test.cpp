@@ -14,8 +14,9 @@ namespace keltar {
 namespace {
 
 std::vector<std::uint8_t> CommittedIcon(int size) {
-  const std::string path = (std::filesystem::path(std::getenv("KELTAR_SOURCE_DIR")) /
-                            "packaging/icons" / ("keltar-" + std::to_string(size) + ".png"))
+  const char* top = std::getenv("KELTAR_SOURCE_DIR");
+  const std::string path = (std::filesystem::path(top ? top : ".") / "packaging/icons" /
+                            ("keltar-" + std::to_string(size) + ".png"))
                                .string();
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -41,8 +42,8 @@ TEST_F(SdlWindowIcon, TheWindowManagerSeesTheIconPixelForPixel) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  ASSERT_EQ(XGetWindowProperty(x, window_, XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 20,
-                               False, XA_CARDINAL, &type, &format, &count, &after, &data),
+  ASSERT_EQ(XGetWindowProperty(x, window_, XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                               XA_CARDINAL, &type, &format, &count, &after, &data),
             Success);
   // Xlib hands 32-bit properties over as longs: width, height, then the
   // pixels as ARGB, rows top down.
