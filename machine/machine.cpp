@@ -77,22 +77,32 @@ void Machine::ShowAndHold() {
   waited_since_poll_ = true;
 }
 
-void Machine::WaitUntil(double t) {
+void Machine::WaitUntil(double t, Clock clock) {
   ShowScreen();
-  if (display.Changed()) {
-    // Shown too recently: show it within this wait if it lasts long enough.
+  const double slot = platform_.Now() + platform_.PresentWaitSeconds();
+  if (clock == Clock::kRunAhead && t < slot) {
+    // The window takes its next frame at slot: whatever is drawn until then
+    // is seen there at the earliest, so a wait that ends before it need not
+    // sleep. The program runs on, ahead of the clock; the wait that reaches
+    // the slot sleeps and shows what came before it.
+    waited_since_poll_ = true;
+    return;
+  }
+  if (display.Changed() && slot < t - kShowAtEnd) {
+    // Shown too recently: show it within this wait, which lasts long enough.
     // Near the wait's end it is shown at the end, before the caller draws
     // on: one wake-up instead of two, and a game that waits one refresh per
     // step then shows each step as its wait ends.
-    const double when = platform_.Now() + platform_.PresentWaitSeconds();
-    if (when < t - kShowAtEnd) {
-      platform_.SleepUntil(when);
-      ShowScreen();
-    }
+    platform_.SleepUntil(slot);
+    ShowScreen();
   }
   platform_.SleepUntil(t);
   ShowScreen();
   waited_since_poll_ = true;
+}
+
+void Machine::CatchUp() {
+  if (deadline_ > platform_.Now()) WaitUntil(deadline_, Clock::kReal);
 }
 
 // Pacing of a loop that only polls (a menu waiting for a key): each pass
@@ -139,7 +149,9 @@ Keystroke Machine::PollKey() {
   const double now = platform_.Now();
   if (key || !idle) {
     // A key comes back at once, and a loop that waits anyway is not slowed.
-    poll_clock_ = std::max(poll_clock_, now);
+    // The passes go on from the program's time, which Delays may have put
+    // ahead of the clock.
+    poll_clock_ = std::max({poll_clock_, now, deadline_});
   } else {
     poll_clock_ = std::max(poll_clock_ + kPollPassSeconds, now - kPollBehindSeconds);
     if (poll_clock_ - now >= kPollAheadSeconds) platform_.IdleUntil(poll_clock_);
@@ -157,7 +169,7 @@ void Machine::FlushKeys() {
 
 void Machine::CalibrateSpeed() {
   const float t0 = float(platform_.TimeOfDay());
-  WaitUntil(platform_.Now() + 2000 * kPassSeconds);  // 2000 passes of the wait loop
+  WaitUntil(platform_.Now() + 2000 * kPassSeconds, Clock::kReal);  // 2000 passes of the wait loop
   const float t1 = float(platform_.TimeOfDay());
   float d = (t1 - t0) * 100.0f;  // hundredths of a second
   if (d < 1.0f) d = 1.0f;        // a clock that did not move, or passed midnight
@@ -175,12 +187,15 @@ void Machine::Delay(double n) {
   const double limit = double(TempoFactor) / 3.0 * n;
   if (!(limit >= 1.0)) return;  // the loop makes no pass
   AdvanceDeadline(n * double(TempoFactor) / (60.0 * double(Speed)));
-  WaitUntil(deadline_);
+  WaitUntil(deadline_, Clock::kRunAhead);
 }
 
 void Machine::Tone(double hz, double ticks) {
   const double seconds = ticks / kTicksPerSecond;
-  if (tone_end_ > platform_.Now()) WaitUntil(tone_end_);
+  // A tone starts at the program's own time, not ahead of the clock, and
+  // after the one before has ended.
+  CatchUp();
+  if (tone_end_ > platform_.Now()) WaitUntil(tone_end_, Clock::kReal);
   platform_.StartTone(hz, seconds);
   tone_end_ = platform_.Now() + seconds;
   waited_since_poll_ = true;

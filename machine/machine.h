@@ -48,6 +48,13 @@ class Machine {
   void CalibrateSpeed();
   // Waits n / (60 x tempo) seconds (n x TempoFactor / (60 x Speed)); a wait
   // whose loop limit TempoFactor / 3 x n is below 1 returns at once.
+  // The waits keep a running deadline, the program's own time. A wait that
+  // ends before the display's next refresh returns at once, ahead of the
+  // clock: nothing drawn meanwhile could be seen any sooner, and the first
+  // wait that reaches the refresh sleeps and shows it there. So a loop of
+  // short waits wakes once per refresh and shows the same frames at the
+  // same times; a key it reads is up to a refresh later than on the clock,
+  // and a tone waits for the program's time before it starts.
   void Delay(double n);
 
   // --- speaker ---
@@ -106,7 +113,14 @@ class Machine {
   static constexpr double kPollBehindSeconds = 0.050;
 
  private:
-  void WaitUntil(double t);
+  // How a wait meets the clock: a Delay's may end ahead of it, as long as
+  // nothing it would show could reach the window sooner (the display's next
+  // refresh is later than its end); other waits end on the clock.
+  enum class Clock { kRunAhead, kReal };
+  void WaitUntil(double t, Clock clock);
+  // Sleeps until the clock reaches the program's time, where Delays that
+  // ran ahead have put it.
+  void CatchUp();
   // What showing the screen now would change in the window: nothing, only
   // colour indices (it would look the same), or what the player sees.
   enum class Difference { kNone, kIndices, kVisible };

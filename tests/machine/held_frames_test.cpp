@@ -86,8 +86,10 @@ TEST_F(HeldFramesTest, TheTimeHeldIsNotTakenFromTheNextDelay) {
   m_.display.SetPixel(0, 0, 3);
   m_.ShowAndHold();
   const double held = p_.Now();
-  m_.Delay(1);
-  EXPECT_NEAR(p_.Now() - held, 1 / 300.0, 1e-9);
+  m_.Delay(1);  // ends before the next refresh: the program runs ahead
+  EXPECT_EQ(p_.Now(), held);
+  m_.Tone(440, 1);  // and a tone starts at the program's time
+  EXPECT_NEAR(p_.tones().back().at - held, 1 / 300.0, 1e-9);
 }
 
 }  // namespace
