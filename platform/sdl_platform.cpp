@@ -1,7 +1,6 @@
 #include "platform/sdl_platform.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <time.h>
@@ -121,23 +120,6 @@ void QuietVideoDrivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-// ALSA, which SDL's audio loads, writes its errors to the terminal: on a
-// machine without a sound card a screenful of them when the first tone
-// opens the speaker, although the game simply goes on without sound. Its
-// error handler is set to one that says nothing, in the same library SDL
-// loads later, when the library is there at all.
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-void QuietAudioLibraries() {
-  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (alsa == nullptr) return;
-  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) {
-    set(&IgnoreAlsaError);
-  }
-  // Kept loaded, so the handler stays in place.
-}
-
 }  // namespace
 
 std::uint32_t PaletteArgb(Rgb6 c) {
@@ -242,7 +224,7 @@ SdlPlatform::SdlPlatform(SdlOptions options) : options_(options) {
   // Sleeps end as close to their deadline as the system can make it: a
   // default slack of 50 microseconds doubles the typical lateness of a wait.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-  QuietAudioLibraries();
+  QuietAlsa();  // SDL's ALSA driver uses the same library
 }
 
 SdlPlatform::~SdlPlatform() {

@@ -1,6 +1,6 @@
 #pragma once
 // The real back end: the picture in an SDL2 window, the keyboard from SDL
-// events, the speaker through SDL audio, the monotonic and the wall clock of
+// events, the speaker through ALSA or SDL audio, the monotonic and the wall clock of
 // the system, and text mode on the terminal the program was started from.
 #include <SDL.h>
 
@@ -11,8 +11,8 @@
 #include "platform/held_clock.h"
 #include "platform/key_buffer.h"
 #include "platform/platform.h"
-#include "platform/sdl_audio.h"
 #include "platform/sdl_controller.h"
+#include "platform/speaker.h"
 #include "platform/terminal_text.h"
 #include "platform/x11_window_put.h"
 
@@ -207,7 +207,7 @@ class SdlPlatform : public Platform {
 
   KeyBuffer keys_;
   SdlControllers controllers_;
-  SdlSpeaker speaker_;
+  Speaker speaker_;
   TerminalText text_ = TerminalText::Stdout();
 };
 

@@ -1,21 +1,26 @@
 // The speaker as it sounds: tones recorded through SDL's disk audio driver,
-// which writes every sample the device plays into a pipe read here. The
-// device is opened by a tone and closed after a short silence, so the
-// recording holds only what was played while it was open.
+// which writes every sample the device plays into a pipe read here, and
+// through ALSA's file plugin, which writes every sample the ALSA speaker
+// writes into a file. The SDL device is opened by a tone and closed after a
+// short silence, so the recording holds only what was played while it was
+// open.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/alsa_speaker.h"
 #include "platform/sdl_audio.h"
 #include "tests/platform_sdl/scoped_env.h"
 
@@ -54,16 +59,21 @@ class PipeRecorder {
   std::thread reader_;
 };
 
-// The SDL audio threads this process has now.
-int AudioThreads() {
+// The threads of this process whose names start so ("" counts them all).
+int Threads(const std::string& prefix) {
   int n = 0;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream in(task.path() / "comm");
     std::string name;
     std::getline(in, name);
-    if (name.rfind("SDLAudio", 0) == 0) ++n;
+    if (name.rfind(prefix, 0) == 0) ++n;
   }
   return n;
+}
+
+// The SDL audio threads this process has now.
+int AudioThreads() {
+  return Threads("SDLAudio");
 }
 
 // Whether the process comes to have n SDL audio threads within a while (a
@@ -161,6 +171,85 @@ TEST(SpeakerRecording, TonesKeepPitchLengthAndOrderWhileTheDeviceSleepsBetween) 
   // (The two tones of one opening are heard apart above; how long a silence
   // the file holds between them depends on how often the disk driver's
   // thread got to run meanwhile, so it is not measured here.)
+}
+
+struct Asked {
+  double hz, seconds;
+};
+
+// Tones as the game asks for them, each when the one before has ended, with
+// silent tones between them (a frequency of 0). The first two are longer
+// than the ALSA speaker's buffer.
+const Asked kTune[] = {{440, 0.1},          {0, 0.005},  {880, 0.05},
+                       {0, 0.005},          {660, 0.02}, {0, 0.005},
+                       {2000, 0.03 / 18.2}, {0, 0.01},   {1500, 0.03 / 18.2}};
+
+template <typename Speaker>
+void PlayTune(Speaker& speaker) {
+  for (const Asked& a : kTune) {
+    speaker.Play(a.hz, a.seconds);
+    std::this_thread::sleep_for(std::chrono::duration<double>(a.seconds + 0.03));
+  }
+}
+
+std::vector<float> ReadFloats(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  return samples;
+}
+
+TEST(SpeakerRecording, WrittenThroughAlsaTheTonesAreTheSamplesSdlPlays) {
+  PipeRecorder recorder;
+  {
+    ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", "disk");
+    const std::string path = recorder.Path();
+    env.Set("SDL_DISKAUDIOFILE", path.c_str());
+    SdlSpeaker speaker;
+    PlayTune(speaker);
+    speaker.Close();
+  }
+  const std::vector<float> sdl = recorder.Stop();
+
+  char dir[] = "/tmp/keltar_alsa_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string file = std::string(dir) + "/tones.raw";
+  std::vector<float> alsa;
+  {
+    // The file plugin passes what is written on to the null device, which
+    // takes it at once: the recording has the tones and the silences of
+    // the silent tones, without the pauses between the tones.
+    AlsaSpeaker speaker("file:FILE='" + file + "',FORMAT=raw");
+    ASSERT_TRUE(speaker.Open());
+    ASSERT_EQ(speaker.rate(), 44100u);
+    PlayTune(speaker);
+    speaker.Close();
+    alsa = ReadFloats(file);
+  }
+  std::filesystem::remove_all(dir);
+
+  const std::vector<Heard> heard = Tones(alsa, 44100), before = Tones(sdl, 44100);
+  ASSERT_EQ(heard.size(), 5u);
+  ASSERT_EQ(before.size(), heard.size());
+  for (std::size_t k = 0; k < heard.size(); ++k) {
+    SCOPED_TRACE(k);
+    const Asked& a = kTune[2 * k];
+    EXPECT_NEAR(double(heard[k].length), a.seconds * 44100, 1);
+    // (Counted in sign changes: a click's few periods give it within one.)
+    EXPECT_NEAR(heard[k].hz, a.hz, a.hz * 0.02 + 0.5 * 44100 / double(heard[k].length));
+    // Sample for sample what SDL played: pitch, length, ramps and volume.
+    ASSERT_EQ(heard[k].length, before[k].length);
+    EXPECT_TRUE(std::equal(alsa.begin() + long(heard[k].start),
+                           alsa.begin() + long(heard[k].start + heard[k].length),
+                           sdl.begin() + long(before[k].start)));
+    // Each silent tone is silence of its length.
+    if (k > 0) {
+      const std::size_t gap = heard[k].start - (heard[k - 1].start + heard[k - 1].length);
+      EXPECT_NEAR(double(gap), kTune[2 * k - 1].seconds * 44100, 1);
+    }
+  }
 }
 
 }  // namespace
