@@ -19,7 +19,8 @@
 # BALL_PLAY_BENCH defaults to build/bench/ball/ball_play_bench, SECONDS to 60.
 # The run happens in a fresh temporary run directory with the files of data/
 # (its path is printed; screenshots of the play are left there). Env: XTOOLS
-# (default ../shared/xtools beside the repository), BALL_DISPLAY (default 51).
+# (default ../shared/xtools beside the repository), BALL_DISPLAY (default 51),
+# PLAY_SPEAKER (bench/play_common.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bench=$(realpath "${1:-$top/build/bench/ball/ball_play_bench}")

@@ -17,7 +17,8 @@
 #
 # BENCH defaults to build/bench/cobra/cobra_play_bench; "trainer" plays the
 # TRAINER mode instead of EASY. Env: XTOOLS (default
-# ../shared/xtools beside the repository), COBRA_DISPLAY (default 52).
+# ../shared/xtools beside the repository), COBRA_DISPLAY (default 52),
+# PLAY_SPEAKER (bench/play_common.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bench=$(realpath "${1:-$top/build/bench/cobra/cobra_play_bench}")
@@ -30,7 +31,9 @@ run=$(mktemp -d /tmp/keltar-cobra.XXXXXX)
 cp "$top"/data/*.PQ "$run/"
 cleanup() { "$xtools/xplay" stop "$run" >/dev/null 2>&1 || true; }
 trap cleanup EXIT
-"$xtools/xplay" start "$display" "$run" -- "$bench" ${2:-} >/dev/null
+. "$top/bench/play_common.sh"
+play_speaker "$run"
+"$xtools/xplay" start "$display" "$run" -- "${speaker[@]}" "$bench" ${2:-} >/dev/null
 pid=$(awk '$1=="app"{print $2}' "$run/.xplay.pids")
 xvfb=$(awk '$1=="xvfb"{print $2}' "$run/.xplay.pids" || true)
 # xplay names no X server of its own when one was already running there.
@@ -51,6 +54,8 @@ w1=$(date +%s.%N)
 cat "$run/cobra_play_bench.txt"
 [ -n "$xvfb" ] && awk -v a="$x0" -v b="$x1" -v w0="$w0" -v w1="$w1" -v hz="$(getconf CLK_TCK)" \
   'BEGIN { printf "X server beside it: %.2f %% of one core over the whole run\n", (b - a) / hz / (w1 - w0) * 100 }'
+sound=$(play_sound_seconds)
+[ -z "$sound" ] || echo "speaker (ALSA file device): $sound s of samples written"
 echo "screenshot: $run/cobra_play.png"
 trap - EXIT
 cleanup

@@ -16,6 +16,12 @@
 #                                   second over the play, against the goals
 #
 # Needs xtools (the folder of xplay) and top (the repository) to be set.
+# PLAY_SPEAKER says where the speaker plays: `sdl` (the default: SDL's dummy
+# driver, as xplay sets it), `alsa` (the ALSA speaker on the system's default
+# device) or `alsa-file` (the ALSA speaker on a file device of the run
+# directory, which records the samples in speaker.raw and takes them at
+# once, as a sound card takes a tone that fits its buffer; play_report says
+# how much sound it got).
 
 x() { "$xtools/xplay" "$@" >/dev/null; }
 
@@ -29,6 +35,28 @@ play_wait_end() {
   return 0
 }
 
+# Sets speaker to the command words that start a bench program in run
+# directory $1 with the speaker PLAY_SPEAKER asks for.
+play_speaker() {
+  speaker=()
+  case "${PLAY_SPEAKER:-sdl}" in
+    sdl) ;;
+    alsa) speaker=(env -u SDL_AUDIODRIVER) ;;
+    alsa-file)
+      printf '</usr/share/alsa/alsa.conf>\npcm.!default { type file slave.pcm null file "%s" format raw }\n' \
+        "$1/speaker.raw" >"$1/alsa.conf"
+      speaker=(env -u SDL_AUDIODRIVER ALSA_CONFIG_PATH="$1/alsa.conf")
+      ;;
+    *) echo "PLAY_SPEAKER is sdl, alsa or alsa-file" >&2; exit 2 ;;
+  esac
+}
+
+# The seconds of sound the file device of PLAY_SPEAKER=alsa-file got.
+play_sound_seconds() {
+  [ -f "$run/speaker.raw" ] && stat -c %s "$run/speaker.raw" | awk '{ printf "%.1f\n", $1 / 4 / 44100 }'
+  return 0
+}
+
 play_start() {
   local name=$1 bench=$2
   display=$3
@@ -38,7 +66,8 @@ play_start() {
   run=$(mktemp -d "/tmp/keltar-${name//_/-}.XXXXXX")
   cp "$top"/data/*.PQ "$run/"
   trap '"$xtools/xplay" stop "$run" >/dev/null 2>&1 || true' EXIT
-  x start "$display" "$run" -- "$bench" "$@"
+  play_speaker "$run"
+  x start "$display" "$run" -- "${speaker[@]}" "$bench" "$@"
   local comm
   comm=$(basename "$bench")
   pid=$(awk '$1=="app"{print $2}' "$run/.xplay.pids")
@@ -85,7 +114,7 @@ play_finish() {
 }
 
 play_report() {
-  awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$(getconf CLK_TCK)" -v rss="$rss" \
+  awk -v sound="$(play_sound_seconds)" -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$(getconf CLK_TCK)" -v rss="$rss" \
     -v hwm="$hwm" -v from="$play_from" -v label="$1" -v x0="$x0" -v x1="$x1" '
 /^refresh/ { refresh = $2 }
 /^second/ && $2 > from + 0.5 && n < int(w1 - w0) {
@@ -117,6 +146,7 @@ END {
     printf "bursts (the %d seconds with the most frames, the busiest first, %.1f frames each): CPU %.2f %% of one core on average, %.2f %% at most\n",
       top, bf / top, bs / top, bmax
   }
+  if (sound != "") printf "speaker (ALSA file device): %.1f s of samples written\n", sound
   printf "peak resident memory VmHWM %.1f MB (goal 35 MB) %s; VmRSS at the end %.1f MB\n",
     hwm / 1024, hwm / 1024 <= 35 ? "OK" : "OVER", rss / 1024
   r = refresh > 0 ? refresh : 60

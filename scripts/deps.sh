@@ -7,7 +7,7 @@
 set -euo pipefail
 # To build keltar and keltar-catalog and to run them (debian/control's
 # Build-Depends name the same).
-packages=(build-essential cmake pkgconf libsdl2-dev libx11-dev zlib1g-dev libpng-dev
+packages=(build-essential cmake pkgconf libsdl2-dev libasound2-dev libx11-dev zlib1g-dev libpng-dev
           libncurses-dev console-data)
 tests=yes
 if [ "${1:-}" = "--build" ]; then
