@@ -116,18 +116,22 @@ void AlsaSpeaker::Play(double hz, double seconds) {
   std::lock_guard lock(mutex_);
   const double now = MonotonicSeconds();
   if (pcm_ == nullptr && (now < retry_at_ || !OpenLocked())) return;
-  if (written_ == pending_.size()) {
+  if (written_ == pending_.size() && now >= played_until_) {
+    // The last tone has played out by the clock: this one starts afresh and
+    // sounds as soon as it is written. (The device's own count cannot tell:
+    // a sound server's plugin never reports its buffer quite empty.) What
+    // the device may still hold of the last one is its end, which this one
+    // follows; a stream that has run dry starts anew.
     pending_.clear();
     written_ = 0;
-    if (QueuedLocked() == 0) {
-      // The last tone has played out: the stream starts afresh with this
-      // one, which sounds as soon as it is written.
-      if (snd_pcm_state(pcm_) != SND_PCM_STATE_PREPARED) {
-        snd_pcm_drop(pcm_);
-        snd_pcm_prepare(pcm_);
-      }
-      mixer_ = ToneMixer(int(rate_), 0);
+    mixer_ = ToneMixer(int(rate_), 0);
+    snd_pcm_avail(pcm_);  // brings the stream's state up to date
+    const snd_pcm_state_t state = snd_pcm_state(pcm_);
+    if (state != SND_PCM_STATE_RUNNING && state != SND_PCM_STATE_PREPARED) {
+      snd_pcm_drop(pcm_);
+      snd_pcm_prepare(pcm_);
     }
+    played_until_ = now;
   }
   // Otherwise the tone follows what is still queued, at the distance from
   // the previous one at which it was asked for.
@@ -135,6 +139,7 @@ void AlsaSpeaker::Play(double hz, double seconds) {
   const std::size_t from = pending_.size();
   pending_.resize(from + std::size_t(mixer_.Pending()));
   mixer_.Render(now, pending_.data() + from, int(pending_.size() - from));
+  played_until_ += double(pending_.size() - from) / rate_;
   sound_until_ = std::max(sound_until_, now) + std::max(seconds, 0.0);
   WriteLocked();
   if (written_ < pending_.size()) {

@@ -79,8 +79,9 @@ class AlsaSpeaker {
   unsigned long buffer_ = 0, period_ = 0;
   bool can_pause_ = false;
   bool paused_ = false;
-  double retry_at_ = 0;     // a device that failed is tried again from then on
-  double sound_until_ = 0;  // the end of the last tone asked for
+  double retry_at_ = 0;      // a device that failed is tried again from then on
+  double sound_until_ = 0;   // the end of the last tone asked for
+  double played_until_ = 0;  // when the last sample written plays out, by the clock
   ToneMixer mixer_{int(kRate), 0};
   std::vector<float> pending_;  // samples rendered and not yet written
   std::size_t written_ = 0;     // of pending_
