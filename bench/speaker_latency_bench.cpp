@@ -15,9 +15,12 @@
 //
 // 1. TONES clicks (default 20) of 2.2 ms at 2000 Hz, each after 0.3 s of
 //    silence: the time from Play to the first sample, median and most.
-// 2. Without the recording: Ball's clicks (2.2 ms every 66.7 ms) for 5 s:
+// 2. A tone of 1 s (far longer than the ALSA speaker's buffer): how much of
+//    it was played; and later, without the recording, the wake-ups of the
+//    other threads while such a tone plays.
+// 3. Without the recording: Ball's clicks (2.2 ms every 66.7 ms) for 5 s:
 //    wake-ups a second of the threads other than the main thread (the
-//    speaker's, and the sound server client's).
+//    speaker's, and the sound server client's), and how long a Play took.
 #include <pulse/simple.h>
 #include <time.h>
 
@@ -69,6 +72,12 @@ class Monitor {
     std::lock_guard lock(mutex_);
     after_ = after;
     heard_ = -1;
+    sounding_ = 0;
+  }
+  // Samples of sound played since the armed time.
+  long Sounding() {
+    std::lock_guard lock(mutex_);
+    return sounding_;
   }
   // When the first sound after the armed time was played; -1 if none yet.
   double Heard() {
@@ -85,7 +94,9 @@ class Monitor {
       const double held = double(pa_simple_get_latency(pa_, nullptr)) * 1e-6;
       const double now = keltar::MonotonicSeconds();
       std::lock_guard lock(mutex_);
-      if (heard_ >= 0 || after_ < 0) continue;
+      if (after_ < 0) continue;
+      sounding_ += std::count_if(block, block + kFragment, [](float v) { return v != 0; });
+      if (heard_ >= 0) continue;
       for (int i = 0; i < kFragment; ++i) {
         if (block[i] != 0) {
           // The fragment's last sample was played `held` ago; sample i before it.
@@ -101,6 +112,7 @@ class Monitor {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   double after_ = -1, heard_ = -1;
+  long sounding_ = 0;
 };
 
 }  // namespace
@@ -137,17 +149,35 @@ int main(int argc, char** argv) {
           " (%zu of %d tones heard)\n",
           latencies[latencies.size() / 2] * 1e3, latencies.back() * 1e3, latencies.size(), tones);
     }
+    // A tone far longer than the ALSA speaker's buffer, written as it plays.
+    monitor.Arm(keltar::MonotonicSeconds());
+    speaker.Play(440, 1.0);
+    SleepFor(1.3);
+    std::printf("a tone of 1 s: %.3f s of it played\n", double(monitor.Sounding()) / kRate);
   }
   const keltar::bench::Wakeups w0 = keltar::bench::CountWakeups();
   const double t0 = keltar::MonotonicSeconds();
+  std::vector<double> calls;
   for (int i = 0; i < 75; ++i) {
+    const double c0 = keltar::MonotonicSeconds();
     speaker.Play(1200, 0.04 / 18.2);
+    calls.push_back(keltar::MonotonicSeconds() - c0);
     SleepFor(1 / 15.0);
   }
   const keltar::bench::Wakeups w1 = keltar::bench::CountWakeups();
   const double seconds = keltar::MonotonicSeconds() - t0;
-  std::printf("clicks for %.1f s: %.1f wake-ups a second beside the main thread\n", seconds,
-              double((w1.process - w0.process) - (w1.thread - w0.thread)) / seconds);
+  std::sort(calls.begin(), calls.end());
+  std::printf(
+      "clicks for %.1f s: %.1f wake-ups a second beside the main thread; a Play call took"
+      " %.3f ms (median), %.3f ms at most\n",
+      seconds, double((w1.process - w0.process) - (w1.thread - w0.thread)) / seconds,
+      calls[calls.size() / 2] * 1e3, calls.back() * 1e3);
+  const keltar::bench::Wakeups l0 = keltar::bench::CountWakeups();
+  speaker.Play(440, 1.0);
+  SleepFor(1.3);
+  const keltar::bench::Wakeups l1 = keltar::bench::CountWakeups();
+  std::printf("a tone of 1 s again: %ld wake-ups beside the main thread\n",
+              (l1.process - l0.process) - (l1.thread - l0.thread));
   speaker.Close();
   return 0;
 }
