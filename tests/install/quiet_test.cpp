@@ -32,14 +32,18 @@ std::string StandardError(Body body) {
 }
 
 TEST(QuietStart, ATonePlayedThroughAlsaPrintsNothingWithOrWithoutASoundCard) {
-  ScopedEnv env;
-  env.Set("SDL_AUDIODRIVER", "alsa");
-  const std::string err = StandardError([] {
-    SdlPlatform platform;
-    platform.StartTone(440, 0.01);
-    SDL_Delay(30);
-  });
-  EXPECT_EQ(err, "");
+  // Through SDL's ALSA driver, and through the speaker's own ALSA device
+  // (and whatever it falls back on when that cannot be opened).
+  for (const char* driver : {"alsa", static_cast<const char*>(nullptr)}) {
+    ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", driver);
+    const std::string err = StandardError([] {
+      SdlPlatform platform;
+      platform.StartTone(440, 0.01);
+      SDL_Delay(30);
+    });
+    EXPECT_EQ(err, "") << (driver ? driver : "(no SDL driver named)");
+  }
 }
 
 }  // namespace
