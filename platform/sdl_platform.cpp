@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <bitset>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -170,29 +171,53 @@ void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale, cons
   }
 }
 
-std::vector<SDL_Rect> ChangedParts(const RowSpan* changed, int most) {
+std::vector<SDL_Rect> ChangedParts(const RowSpan* changed, int most, const std::uint8_t* shown,
+                                   const std::uint8_t* pixels) {
   std::vector<SDL_Rect> parts;
-  // Rows closer than this are drawn as one part: a few rows more to convert
-  // cost less than another rectangle to draw and send.
-  constexpr int kJoinGap = 8;
-  int left = kScreenWidth, right = -1, top = -1, bottom = -1;
+  // Rows closer than this are drawn as one part, and byte columns closer
+  // than the other: a few pixels more to convert cost less than another
+  // rectangle to draw and send.
+  constexpr int kJoinGap = 8, kColumnGap = 2;
+  constexpr int kColumns = kScreenWidth / 8;
+  using Columns = std::bitset<kColumns>;
+  Columns band;
+  int top = -1, bottom = -1;
   const auto flush = [&] {
     if (top < 0) return;
-    parts.push_back({left, top, right - left + 1, bottom - top + 1});
+    for (int c = 0; c < kColumns;) {
+      if (!band[std::size_t(c)]) {
+        ++c;
+        continue;
+      }
+      const int first = c;
+      int last = c;
+      for (++c; c < kColumns; ++c) {
+        if (!band[std::size_t(c)]) continue;
+        if (c - last - 1 > kColumnGap) break;
+        last = c;
+      }
+      parts.push_back({first * 8, top, (last - first + 1) * 8, bottom - top + 1});
+    }
     top = -1;
   };
   for (int y = 0; y < kScreenHeight; ++y) {
     const RowSpan& r = changed[y];
     if (r.empty()) continue;
-    if (top >= 0 && y - bottom > kJoinGap) flush();
-    const int l = r.left / 8 * 8, rr = r.right / 8 * 8 + 7;  // whole byte columns
-    if (top < 0) {
-      left = l;
-      right = rr;
-      top = y;
+    Columns row;
+    const std::size_t at = std::size_t(y) * kScreenWidth;
+    for (int c = r.left / 8; c <= r.right / 8; ++c) {
+      const std::size_t x = at + std::size_t(c) * 8;
+      if (shown == nullptr || pixels == nullptr || std::memcmp(shown + x, pixels + x, 8) != 0) {
+        row.set(std::size_t(c));
+      }
     }
-    left = std::min(left, l);
-    right = std::max(right, rr);
+    if (row.none()) continue;
+    if (top >= 0 && y - bottom > kJoinGap) flush();
+    if (top < 0) {
+      top = y;
+      band.reset();
+    }
+    band |= row;
     bottom = y;
   }
   flush();
@@ -532,13 +557,16 @@ bool SdlPlatform::Present(const FrameView& frame) {
     std::memcpy(pixels_.data(), frame.pixels, pixels_.size());
     parts.assign(1, kWholeFrame);
   } else {
+    // Under the same palette only the pixels that differ from the frame
+    // shown need drawing and sending.
+    const bool same_palette = *frame.palette == palette_;
+    parts = ChangedParts(frame.changed, 8, same_palette ? pixels_.data() : nullptr, frame.pixels);
     for (int y = 0; y < kScreenHeight; ++y) {
       const RowSpan& r = frame.changed[y];
       if (r.empty()) continue;
       const std::size_t at = std::size_t(y) * kScreenWidth + std::size_t(r.left);
       std::memcpy(pixels_.data() + at, frame.pixels + at, std::size_t(r.right - r.left + 1));
     }
-    parts = ChangedParts(frame.changed);
   }
   palette_ = *frame.palette;
   if (!on_surface_) {

@@ -29,9 +29,15 @@ inline constexpr SDL_Rect kWholeFrame = {0, 0, kScreenWidth, kScreenHeight};
 void ConvertFrame(const FrameView& frame, void* argb, int pitch, int scale = 1,
                   const SDL_Rect& part = kWholeFrame);
 // The parts of a frame that changed, as rectangles of whole byte columns:
-// runs of changed rows each with the columns any of them changed, runs close
-// together joined, never more than `most` rectangles.
-std::vector<SDL_Rect> ChangedParts(const RowSpan* changed, int most = 8);
+// runs of changed rows, runs close together joined, each with the columns any
+// of its rows changed, columns far apart in separate rectangles (a snake's
+// head and tail in one row are two cells, not the row between them); never
+// more than `most` rectangles. Given the pixels shown before and the pixels
+// now (under the same palette), a byte column whose pixels did not change
+// is left out.
+std::vector<SDL_Rect> ChangedParts(const RowSpan* changed, int most = 8,
+                                   const std::uint8_t* shown = nullptr,
+                                   const std::uint8_t* pixels = nullptr);
 
 // Where the picture goes in an output of width x height pixels: the largest
 // 4:3 rectangle, centred, black around it. When that rectangle is a whole

@@ -59,6 +59,51 @@ TEST(ConvertFrame, EachPixelBecomesASquareOfItsColourRowsPitchApart) {
   }
 }
 
+// What a frame sends: the cells that changed, not the rows between them.
+TEST(ChangedParts, OnlyTheColumnsWhosePixelsChanged) {
+  struct Cell {
+    int x, y, colour;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Cell> cells;  // 24 x 24 cells drawn into the frame
+    bool compare;             // the pixels shown before are known (same palette)
+    std::vector<SDL_Rect> parts;
+  };
+  const Case cases[] = {
+      {"a snake's head and tail in one row",
+       {{48, 24, 3}, {480, 24, 0}},
+       true,
+       {{48, 24, 24, 24}}},  // the tail cell was black already
+      {"head and tail both coloured",
+       {{48, 24, 3}, {480, 24, 5}},
+       true,
+       {{48, 24, 24, 24}, {480, 24, 24, 24}}},
+      {"cells 16 pixels apart", {{48, 24, 3}, {88, 24, 3}}, true, {{48, 24, 64, 24}}},
+      {"the same pixels drawn again", {{48, 24, 0}}, true, {}},
+      {"another palette: every changed column",
+       {{48, 24, 3}, {480, 24, 0}},
+       false,
+       {{48, 24, 456, 24}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Display d;
+    d.TakeChanged();
+    const std::vector<std::uint8_t> before(d.pixels(), d.pixels() + 640 * 480);
+    for (const Cell& cell : c.cells)
+      d.FillBox(cell.x, cell.y, cell.x + 23, cell.y + 23, cell.colour);
+    const FrameView f = d.Frame();
+    const std::vector<SDL_Rect> parts =
+        ChangedParts(f.changed, 8, c.compare ? before.data() : nullptr, f.pixels);
+    ASSERT_EQ(parts.size(), c.parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_TRUE(SDL_RectEquals(&parts[i], &c.parts[i]))
+          << parts[i].x << "," << parts[i].y << " " << parts[i].w << "x" << parts[i].h;
+    }
+  }
+}
+
 TEST(LayoutPicture, LargestCentredFourByThreeWithItsWholeMultiple) {
   struct {
     int w, h;
