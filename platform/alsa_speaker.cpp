@@ -128,7 +128,9 @@ void AlsaSpeaker::Play(double hz, double seconds) {
     snd_pcm_avail(pcm_);  // brings the stream's state up to date
     const snd_pcm_state_t state = snd_pcm_state(pcm_);
     if (state != SND_PCM_STATE_RUNNING && state != SND_PCM_STATE_PREPARED) {
-      snd_pcm_drop(pcm_);
+      // A stream that ran dry is prepared as it is (a sound server's plugin
+      // would otherwise ask the server twice more, at every click).
+      if (state != SND_PCM_STATE_XRUN && state != SND_PCM_STATE_SETUP) snd_pcm_drop(pcm_);
       snd_pcm_prepare(pcm_);
     }
     played_until_ = now;
