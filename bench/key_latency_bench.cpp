@@ -91,6 +91,7 @@ class LatencyPlatform : public Platform {
     return k;
   }
   void StartTone(double hz, double seconds) override { sdl_.StartTone(hz, seconds); }
+  bool QueuesTones() const override { return sdl_.QueuesTones(); }
   void ClearTextScreen() override { sdl_.ClearTextScreen(); }
   void WriteText(int row, int column, std::string_view cp437) override {
     sdl_.WriteText(row, column, cp437);

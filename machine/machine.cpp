@@ -85,6 +85,7 @@ void Machine::WaitUntil(double t, Clock clock) {
     // is seen there at the earliest, so a wait that ends before it need not
     // sleep. The program runs on, ahead of the clock; the wait that reaches
     // the slot sleeps and shows what came before it.
+    ahead_ = t;
     waited_since_poll_ = true;
     return;
   }
@@ -101,8 +102,8 @@ void Machine::WaitUntil(double t, Clock clock) {
   waited_since_poll_ = true;
 }
 
-void Machine::CatchUp() {
-  if (deadline_ > platform_.Now()) WaitUntil(deadline_, Clock::kReal);
+double Machine::ProgramTime() const {
+  return std::max(platform_.Now(), ahead_);
 }
 
 // Pacing of a loop that only polls (a menu waiting for a key): each pass
@@ -151,7 +152,7 @@ Keystroke Machine::PollKey() {
     // A key comes back at once, and a loop that waits anyway is not slowed.
     // The passes go on from the program's time, which Delays may have put
     // ahead of the clock.
-    poll_clock_ = std::max({poll_clock_, now, deadline_});
+    poll_clock_ = std::max({poll_clock_, now, ahead_});
   } else {
     poll_clock_ = std::max(poll_clock_ + kPollPassSeconds, now - kPollBehindSeconds);
     if (poll_clock_ - now >= kPollAheadSeconds) platform_.IdleUntil(poll_clock_);
@@ -178,7 +179,7 @@ void Machine::CalibrateSpeed() {
 }
 
 void Machine::AdvanceDeadline(double seconds) {
-  const double now = platform_.Now();
+  const double now = ProgramTime();
   if (now - deadline_ > kMaxBehind) deadline_ = now;
   deadline_ += seconds;
 }
@@ -192,12 +193,25 @@ void Machine::Delay(double n) {
 
 void Machine::Tone(double hz, double ticks) {
   const double seconds = ticks / kTicksPerSecond;
-  // A tone starts at the program's own time, not ahead of the clock, and
-  // after the one before has ended.
-  CatchUp();
-  if (tone_end_ > platform_.Now()) WaitUntil(tone_end_, Clock::kReal);
+  // A tone starts at the program's own time, and after the one before has
+  // ended.
+  const double at = std::max(ProgramTime(), tone_end_);
+  const double now = platform_.Now();
+  if (at > now) {
+    // One that follows the tone still playing, on a speaker that plays it
+    // straight after that one, is handed over at once: before the display's
+    // next refresh nothing the program draws on could be seen anyway, so
+    // the program runs on ahead to the tone's start (a chain of short clicks
+    // wakes once per refresh).
+    const bool queued = at == tone_end_ && platform_.QueuesTones();
+    if (queued && at < now + platform_.PresentWaitSeconds()) {
+      ahead_ = at;
+    } else {
+      WaitUntil(at, Clock::kReal);
+    }
+  }
   platform_.StartTone(hz, seconds);
-  tone_end_ = platform_.Now() + seconds;
+  tone_end_ = std::max(at, platform_.Now()) + seconds;
   waited_since_poll_ = true;
 }
 

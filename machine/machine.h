@@ -118,9 +118,9 @@ class Machine {
   // refresh is later than its end); other waits end on the clock.
   enum class Clock { kRunAhead, kReal };
   void WaitUntil(double t, Clock clock);
-  // Sleeps until the clock reaches the program's time, where Delays that
-  // ran ahead have put it.
-  void CatchUp();
+  // The program's own time: the clock, or later where waits and tones have
+  // run ahead of it.
+  double ProgramTime() const;
   // What showing the screen now would change in the window: nothing, only
   // colour indices (it would look the same), or what the player sees.
   enum class Difference { kNone, kIndices, kVisible };
@@ -134,6 +134,7 @@ class Machine {
   double poll_clock_ = -1e9;  // the time of the last pass of a polling loop
   bool show_soon_ = false;    // a change not yet shown came after a key or a wait
   double tone_end_ = -1e9;
+  double ahead_ = -1e9;  // the program's time when it ran ahead of the clock
   // The first poll starts the pass clock afresh, as after a wait.
   bool waited_since_poll_ = true;
   bool keyed_ = false;  // the last PollKey returned a key

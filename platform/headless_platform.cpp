@@ -45,6 +45,12 @@ double HeadlessPlatform::PresentWaitSeconds() const {
   return std::max(0.0, presents_.back() + refresh_interval_ - Now());
 }
 
+void HeadlessPlatform::StartTone(double hz, double seconds) {
+  double at = Now();
+  if (queues_tones_ && !tones_.empty()) at = std::max(at, tones_.back().at + tones_.back().seconds);
+  tones_.push_back({at, hz, seconds});
+}
+
 double HeadlessPlatform::TimeOfDay() const {
   return std::fmod(time_of_day0_ + Now(), 86400.0);
 }

@@ -90,7 +90,11 @@ class HeadlessPlatform : public Platform {
   // Ends at t or when the next scripted key arrives.
   void IdleUntil(double t) override;
   std::optional<Keystroke> PollKeystroke() override;
-  void StartTone(double hz, double seconds) override { tones_.push_back({Now(), hz, seconds}); }
+  // With queued tones (as a window's speaker has them), a tone started while
+  // the one before plays starts when that one ends.
+  void SetQueuesTones(bool queues) { queues_tones_ = queues; }
+  bool QueuesTones() const override { return queues_tones_; }
+  void StartTone(double hz, double seconds) override;
   void ClearTextScreen() override { text_.push_back({0, 0, ""}); }
   void WriteText(int row, int column, std::string_view cp437) override {
     text_.push_back({row, column, std::string(cp437)});
@@ -128,6 +132,7 @@ class HeadlessPlatform : public Platform {
   std::deque<Scripted> script_;
   std::vector<Hook> hooks_;
   std::vector<Tone> tones_;
+  bool queues_tones_ = false;
   std::vector<double> presents_;
   std::function<void(const FrameView&)> watch_;
   std::vector<TextOutput> text_;

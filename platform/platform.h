@@ -83,8 +83,11 @@ class Platform {
   virtual std::optional<Keystroke> PollKeystroke() = 0;
 
   // Starts a square-wave tone of hz for the given seconds and returns at once.
-  // The caller makes sure a tone starts only after the previous one ended.
+  // The caller makes sure a tone starts only after the previous one ended ...
   virtual void StartTone(double hz, double seconds) = 0;
+  // ... unless the back end queues tones: then a tone started while the one
+  // before still plays follows it straight after its end.
+  virtual bool QueuesTones() const { return false; }
 
   // Text-mode output after the picture mode has been left: clear the text
   // screen, and write a code page 437 text at row 1..25, column 1..80.

@@ -74,6 +74,7 @@ class ForwardingPlatform : public Platform {
   void IdleUntil(double t) override { inner_.IdleUntil(t); }
   std::optional<Keystroke> PollKeystroke() override { return inner_.PollKeystroke(); }
   void StartTone(double hz, double seconds) override { inner_.StartTone(hz, seconds); }
+  bool QueuesTones() const override { return inner_.QueuesTones(); }
   void ClearTextScreen() override { inner_.ClearTextScreen(); }
   void WriteText(int row, int column, std::string_view cp437) override {
     inner_.WriteText(row, column, cp437);

@@ -88,6 +88,9 @@ class SdlPlatform : public Platform {
   void IdleUntil(double t) override;
   std::optional<Keystroke> PollKeystroke() override;
 
+  // Both speakers play a tone asked for while the last one plays straight
+  // after it.
+  bool QueuesTones() const override { return true; }
   void StartTone(double hz, double seconds) override {
     if (!options_.mute) speaker_.Play(hz, seconds);
   }

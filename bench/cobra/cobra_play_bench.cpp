@@ -107,6 +107,7 @@ class BenchPlatform : public keltar::Platform {
   double TimeOfDay() const override { return inner_.TimeOfDay(); }
   void SleepUntil(double t) override { inner_.SleepUntil(t); }
   void IdleUntil(double t) override { inner_.IdleUntil(t); }
+  bool QueuesTones() const override { return inner_.QueuesTones(); }
   void StartTone(double hz, double s) override {
     inner_.StartTone(hz, s);
     clicks_since_poll_ += s;

@@ -93,5 +93,54 @@ TEST_F(ShortWaitsTest, TonesStartAtTheProgramsTimeBetweenShortDelays) {
     EXPECT_NEAR(p_.tones()[i].at - t0_, 7.0 * double(i + 1) / 300, 1e-9) << "tone " << i;
 }
 
+// Clicks back to back, a state drawn before each (balls falling a cell per
+// click): on a speaker that queues them they are handed over ahead of the
+// clock, and still sound at the same times, with the same frames as when
+// each waits for the one before.
+TEST_F(ShortWaitsTest, AChainOfClicksOnAQueuingSpeakerWakesOncePerRefresh) {
+  constexpr double kClickTicks = 0.03, kClick = kClickTicks / 18.2;
+  constexpr int kClicks = 600;  // about a second
+  struct Run {
+    std::vector<double> tones, frames;  // times from the start
+    std::vector<int> seen;
+    int sleeps = 0;
+  };
+  const auto play = [&](bool queues) {
+    p_.SetQueuesTones(queues);
+    m_.Delay(20);
+    const double start = p_.Now();
+    const std::size_t tones = p_.tones().size(), shown = seen_.size();
+    const int before = p_.sleeps;
+    for (int k = 1; k <= kClicks; ++k) {
+      m_.display.SetPixel(0, 0, k % 15 + 1);
+      m_.Tone(2000, kClickTicks);
+    }
+    m_.Delay(1);  // counts from the last click's start
+    m_.Tone(440, 1);
+    Run r;
+    for (std::size_t i = tones; i < p_.tones().size(); ++i)
+      r.tones.push_back(p_.tones()[i].at - start);
+    for (std::size_t i = shown; i < seen_.size(); ++i) {
+      r.frames.push_back(p_.presents()[i] - start);
+      r.seen.push_back(seen_[i]);
+    }
+    r.sleeps = p_.sleeps - before;
+    return r;
+  };
+  const Run one_by_one = play(false), queued = play(true);
+  ASSERT_EQ(queued.tones.size(), std::size_t(kClicks + 1));
+  for (int k = 0; k < kClicks; ++k)
+    EXPECT_NEAR(queued.tones[std::size_t(k)], k * kClick, 1e-9) << k;
+  EXPECT_NEAR(queued.tones.back(), (kClicks - 1) * kClick + 1 / 300.0, 1e-9);
+  ASSERT_EQ(queued.frames.size(), one_by_one.frames.size());
+  EXPECT_GT(queued.frames.size(), 50u);
+  for (std::size_t i = 0; i < queued.frames.size(); ++i) {
+    EXPECT_NEAR(queued.frames[i], one_by_one.frames[i], 1e-9) << "frame " << i;
+    EXPECT_EQ(queued.seen[i], one_by_one.seen[i]) << "frame " << i;
+  }
+  EXPECT_GE(one_by_one.sleeps, kClicks);
+  EXPECT_LE(queued.sleeps, int(queued.frames.size()) + 2);
+}
+
 }  // namespace
 }  // namespace keltar
