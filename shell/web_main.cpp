@@ -5,6 +5,8 @@
 // write back is a failed save). When the program ends the page shows a
 // closing screen instead of a dead canvas.
 #include <emscripten.h>
+#include <errno.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <exception>
@@ -42,10 +44,71 @@ EM_JS(int, keltar_web_mount, (const char* dir), {
   });
 });
 
+// Writes the folder of the open file fd back to IndexedDB in one
+// transaction, which the browser keeps whole or not at all: 0 when it is
+// kept, 1 when it is not (the store refused a file, the quota is full, the
+// database is gone); what IndexedDB held before stays then. Files outside
+// the kept folder have nothing to write back.
+EM_JS(int, keltar_web_persist, (int fd), {
+  var stream = FS.getStream(fd);
+  var mount = stream && stream.node.mount;
+  if (!mount || mount.type !== IDBFS) return 0;
+  return Asyncify.handleSleep(function(wakeUp) {
+    var settled = false;
+    var finish = function(result) {
+      if (settled) return;
+      settled = true;
+      wakeUp(result);
+    };
+    IDBFS.getLocalSet(mount, function(err, local) {
+      if (err) return finish(1);
+      IDBFS.getDB(mount.mountpoint, function(err, db) {
+        if (err) return finish(1);
+        var tx = null;
+        try {
+          tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+          tx.oncomplete = function() { finish(0); };
+          tx.onabort = function() { finish(1); };
+          var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+          var paths = Object.keys(local.entries).sort();
+          paths.forEach(function(path) {
+            IDBFS.loadLocalEntry(path, function(err, entry) {
+              if (err) throw err;
+              store.put(entry, path);
+            });
+          });
+          // What the folder no longer holds (a save's temporary file after
+          // its rename) leaves the store too.
+          var kept = store.getAllKeys();
+          kept.onsuccess = function() {
+            kept.result.forEach(function(key) {
+              if (!(key in local.entries)) store.delete(key);
+            });
+          };
+        } catch (e) {
+          try {
+            if (tx) tx.abort();
+          } catch (ignored) {
+          }
+          finish(1);
+        }
+      });
+    });
+  });
+});
+
 EM_JS(void, keltar_web_closing, (int status, const char* text), {
   if (Module.keltarClosing) Module.keltarClosing(status, UTF8ToString(text));
 });
 // clang-format on
+
+// A flush of a file in the player's folder is done when IndexedDB holds the
+// folder; a write back that fails is an error of the disk.
+extern "C" int fsync(int fd) {
+  if (keltar_web_persist(fd) == 0) return 0;
+  errno = EIO;
+  return -1;
+}
 
 namespace {
 

@@ -256,16 +256,8 @@ async function main() {
     });
 
     await check('a highscore entered survives a reload', async () => {
-      // A Ball box with room for one snake only, which ends the round with
-      // two shut-in cells counted, and a second box that no snake can leave:
-      // a game of some points in a few seconds, put in as the player's level
-      // file.
-      const box = (rows) => rows.map((r) => r.replace(/#/g, '1').replace(/\./g, '0')).join('');
-      const wall = '#'.repeat(20);
-      const first = box(['.' + '#'.repeat(19), '.' + '#'.repeat(19), '.' + '#'.repeat(19),
-        wall, wall, wall, wall, wall, wall, '####..' + '#'.repeat(14), ...Array(8).fill(wall)]);
-      const second = box(['.#' + '.'.repeat(18), '#' + '.'.repeat(19), ...Array(16).fill('.'.repeat(20))]);
-      await page.evaluate((levels) => FS.writeFile('/keltar/KELTA1-B.PQ', levels), first + second);
+      // The quick Ball game, put in as the player's level file.
+      await page.evaluate((levels) => FS.writeFile('/keltar/KELTA1-B.PQ', levels), QUICK_LEVELS);
       await press(page, ['Enter', 'Enter', 300, 'Enter', 600, 'ArrowDown', 6000]);
       await press(page, ['w', 'e', 'b', 'Enter', 1500, 'Enter', 1500]);
       await page.reload();
@@ -275,6 +267,30 @@ async function main() {
         return String.fromCharCode(...b.slice(0, 27));
       });
       expect(/WEB +[1-9]/.test(table.slice(7)), `the first place holds "${table.slice(7)}"`);
+    });
+
+    await check('a save the browser cannot keep ends through DISK ERROR and loses nothing kept', async () => {
+      // The same quick Ball game, with IndexedDB refusing every file as a
+      // full quota does.
+      await page.evaluate((levels) => {
+        FS.writeFile('/keltar/KELTA1-B.PQ', levels);
+        IDBObjectStore.prototype.put = function () {
+          throw new DOMException('the quota is used up', 'QuotaExceededError');
+        };
+      }, QUICK_LEVELS);
+      await press(page, ['Enter', 'Enter', 300, 'Enter', 600, 'ArrowDown', 6000]);
+      await press(page, ['b', 'a', 'd', 'Enter', 1500]);
+      await page.screenshot({ path: '/tmp/web2-diskerror.png' });
+      const ended = () => page.evaluate(() => document.getElementById('closing-line').textContent);
+      expect((await ended()) === '', 'the program ended before the DISK ERROR box took its key');
+      await press(page, ['Enter', 1500]);
+      expect(/ended with status 1\./.test(await ended()), `closing line: "${await ended()}"`);
+      await page.reload();
+      expect((await waitForMenu(page)) >= 0, 'no main menu after the reload');
+      const table = await page.evaluate(() =>
+        String.fromCharCode(...FS.readFile('/keltar/BALLSCR.PQ')));
+      expect(/WEB +[1-9]/.test(table.slice(7, 27)) && !table.includes('BAD'),
+             `the table holds "${table.replace(/\s+/g, ' ')}"`);
     });
 
     await check('keys reach a Dia game (Left moves the column)', async () => {
@@ -313,6 +329,18 @@ async function main() {
   console.log(`${results.length - failed} passed, ${failed} failed`);
   process.exitCode = failed ? 1 : 0;
 }
+
+// A Ball box with room for one snake only, which ends the round with two
+// shut-in cells counted, and a second box that no snake can leave: a game of
+// some points in a few seconds.
+const QUICK_LEVELS = (() => {
+  const box = (rows) => rows.map((r) => r.replace(/#/g, '1').replace(/\./g, '0')).join('');
+  const wall = '#'.repeat(20);
+  const first = box(['.' + '#'.repeat(19), '.' + '#'.repeat(19), '.' + '#'.repeat(19),
+    wall, wall, wall, wall, wall, wall, '####..' + '#'.repeat(14), ...Array(8).fill(wall)]);
+  const second = box(['.#' + '.'.repeat(18), '#' + '.'.repeat(19), ...Array(16).fill('.'.repeat(20))]);
+  return first + second;
+})();
 
 const MENU_POINTS = [
   { what: 'the orange frame of the menu title', at: [140, 142], rgb: [255, 170, 85] },
