@@ -45,12 +45,20 @@ function cpuTicks(pids) {
   return sum;
 }
 
-async function cpuPercent(browser) {
+// The CPU of all Chromium's processes over the window, with the frames
+// drawn and the timers set a second meanwhile.
+async function cpuFigures(browser, page, what) {
+  const counts = () => page.evaluate(() => window.keltarCounts);
+  const c0 = await counts();
   const pids = tree(browser.process().pid);
   const t0 = cpuTicks(pids), w0 = Date.now();
   await sleep(seconds * 1000);
   const t1 = cpuTicks(tree(browser.process().pid));
-  return ((t1 - t0) / ticks) / ((Date.now() - w0) / 1000) * 100;
+  const wall = (Date.now() - w0) / 1000;
+  const c1 = await counts();
+  console.log(`cpu ${what}: ${(((t1 - t0) / ticks) / wall * 100).toFixed(2)} % of one core over ` +
+              `${seconds} s; ${((c1.frames - c0.frames) / wall).toFixed(1)} frames/s, ` +
+              `${((c1.timers - c0.timers) / wall).toFixed(1)} timers/s`);
 }
 
 // Resident memory of the renderer processes, in MB.
@@ -85,6 +93,18 @@ const watchFirstFrame = () => {
   requestAnimationFrame(look);
 };
 
+// Counts the frames the page draws (its putImageData calls) and the timers
+// it sets, from the page's start.
+const countFrames = () => {
+  window.keltarCounts = { frames: 0, timers: 0 };
+  for (const C of [window.CanvasRenderingContext2D, window.OffscreenCanvasRenderingContext2D]) {
+    const put = C && C.prototype.putImageData;
+    if (put) C.prototype.putImageData = function (...a) { ++window.keltarCounts.frames; return put.apply(this, a); };
+  }
+  const timer = window.setTimeout;
+  window.setTimeout = function (...a) { ++window.keltarCounts.timers; return timer.apply(this, a); };
+};
+
 // Key to canvas: the time from a keydown to the first animation frame at
 // which the canvas's rectangle shows the change, in ms.
 const keyToCanvas = ([key, x, y, w, h]) => new Promise((resolve) => {
@@ -115,7 +135,7 @@ async function keyTimes(page, what, probe, n, other) {
     const p = [...probe];
     if (other && i % 2) p[0] = other;
     times.push((await page.evaluate(keyToCanvas, p)).ms);
-    await sleep(200);
+    await sleep(150 + Math.random() * 200);  // at any moment of a game's step
   }
   times.sort((a, b) => a - b);
   console.log(`key to canvas, ${what}, ${n} keys: median ${times[n >> 1].toFixed(1)} ms, ` +
@@ -145,6 +165,7 @@ async function main() {
 
     const { page, errors } = await openPage(browser, origin);
     await page.evaluateOnNewDocument(watchFirstFrame);
+    await page.evaluateOnNewDocument(countFrames);
     await page.goto(origin);
     if ((await waitForMenu(page)) < 0) throw new Error('no main menu');
     await sleep(500);
@@ -154,7 +175,7 @@ async function main() {
     console.log(`renderer memory: ${(rendererMb(browser) - blankMb).toFixed(1)} MB above a blank page's (${blankMb.toFixed(1)} MB)`);
     await keyTimes(page, 'Down and Up at the main menu (the bar)', ['ArrowDown', 124, 170, 150, 100],
                    20, 'ArrowUp');
-    console.log(`cpu idle main menu: ${(await cpuPercent(browser)).toFixed(2)} % of one core over ${seconds} s`);
+    await cpuFigures(browser, page, 'idle main menu');
 
     const games = [
       ['Ball', ['Enter', 'Enter', 'Enter', 2500]],
@@ -167,9 +188,9 @@ async function main() {
       await sleep(300);
       await press(page, keys, 300);
       await page.screenshot({ path: `${out}/keltar-web-${name.toLowerCase()}.png` });
-      console.log(`cpu ${name} game: ${(await cpuPercent(browser)).toFixed(2)} % of one core over ${seconds} s`);
+      await cpuFigures(browser, page, `${name} game`);
       if (name === 'Ball') {
-        await keyTimes(page, 'S in the Ball game (the sound panel)', ['s', 540, 400, 100, 70], 10);
+        await keyTimes(page, 'S in the Ball game (the sound panel)', ['s', 540, 400, 100, 70], 40);
       }
     }
     if (errors.length) console.log('console errors: ' + errors.join('; '));

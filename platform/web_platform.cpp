@@ -11,9 +11,12 @@
 #include "platform/web_keys.h"
 
 // The page's side. Every wait is one Asyncify sleep that a timer ends, or a
-// keystroke (until_key), or the page becoming visible again. The timer wakes
-// the program through a message, not directly, so that a run of short
-// timers is never clamped to the 4 ms of nested timers.
+// keystroke (until_key), or the page becoming visible again. A timer counts
+// whole milliseconds and would wake a wait up to one early, to a run of
+// empty timers until the clock has passed the end: the timer is rounded up
+// and wakes once. The browser stretches a short timer set from a run of
+// nested timers to 4 ms, so a wait shorter than that starts from a message,
+// which begins a run afresh; a longer one starts and ends in the timer.
 // clang-format off
 EM_JS(void, keltar_web_start, (), {
   var k = Module.keltarWeb = {wake: null, onKey: false, timer: 0, audio: null, quiet: 0};
@@ -21,18 +24,47 @@ EM_JS(void, keltar_web_start, (), {
   k.ctx = canvas.getContext('2d', {alpha: false});
   k.ctx.fillStyle = '#000';
   k.ctx.fillRect(0, 0, 640, 480);
-  k.channel = new MessageChannel();
-  k.channel.port1.onmessage = function() {
+  k.wakeNow = function() {
     var w = k.wake;
     k.wake = null;
+    k.timer = 0;
     if (w) w();
+  };
+  k.shortMs = -1;  // a short wait's length, for the message to start
+  k.channel = new MessageChannel();
+  k.channel.port1.onmessage = function() {
+    if (k.shortMs < 0) {
+      k.wakeNow();
+      return;
+    }
+    k.timer = setTimeout(k.wakeNow, k.shortMs);
+    k.shortMs = -1;
   };
   k.resume = function() {
     if (!k.wake) return;
     clearTimeout(k.timer);
     k.timer = 0;
+    k.shortMs = -1;
     k.channel.port2.postMessage(0);
   };
+  // The display's refresh, from the page's animation frames: the median
+  // of two dozen gaps at the start (a frame the page was busy for is
+  // longer), 1/60 s until then and for a rate outside 24 to 250 Hz.
+  k.refresh = 1 / 60;
+  var frames = [];
+  var look = function(t) {
+    frames.push(t);
+    if (frames.length < 25) {
+      requestAnimationFrame(look);
+      return;
+    }
+    var gaps = [];
+    for (var i = 1; i < frames.length; ++i) gaps.push(frames[i] - frames[i - 1]);
+    gaps.sort(function(a, b) { return a - b; });
+    var gap = gaps[gaps.length >> 1] / 1000;
+    if (gap >= 1 / 250 && gap <= 1 / 24) k.refresh = gap;
+  };
+  requestAnimationFrame(look);
   k.silence = function() {
     clearTimeout(k.quiet);
     k.quiet = setTimeout(function() {
@@ -46,7 +78,14 @@ EM_JS(void, keltar_web_wait, (double ms, int until_key), {
   return Asyncify.handleSleep(function(wakeUp) {
     k.wake = wakeUp;
     k.onKey = until_key != 0;
-    if (ms >= 0) k.timer = setTimeout(k.resume, ms);
+    if (ms < 0) return;
+    ms = Math.ceil(ms);
+    if (ms >= 4) {
+      k.timer = setTimeout(k.wakeNow, ms);
+    } else {
+      k.shortMs = ms;
+      k.channel.port2.postMessage(0);
+    }
   });
 });
 
@@ -60,6 +99,8 @@ EM_JS(void, keltar_web_visible_again, (), {
 });
 
 EM_JS(int, keltar_web_hidden, (), { return document.hidden ? 1 : 0; });
+
+EM_JS(double, keltar_web_refresh, (), { return Module.keltarWeb.refresh; });
 
 EM_JS(void, keltar_web_put, (const void* rgba, int x, int y, int w, int h), {
   var k = Module.keltarWeb;
@@ -126,10 +167,6 @@ namespace {
 
 WebPlatform* the_platform = nullptr;
 
-// One display refresh: a frame shown sooner would replace the one before
-// before the page is drawn.
-constexpr double kRefresh = 1.0 / 60;
-
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
   keltar_web_audio_unlock();
   const auto key = KeystrokeOfWebKey(
@@ -188,12 +225,13 @@ bool WebPlatform::Present(const FrameView& frame) {
   }
   if (bottom >= 0) keltar_web_put(frame_.data(), left, top, right - left + 1, bottom - top + 1);
   last_present_ = Now();
+  refresh_ = keltar_web_refresh();
   return true;
 }
 
 double WebPlatform::PresentWaitSeconds() const {
   if (last_present_ < 0) return 0;
-  return std::max(0.0, last_present_ + kRefresh - Now());
+  return std::max(0.0, last_present_ + refresh_ - Now());
 }
 
 double WebPlatform::PageSeconds() const {

@@ -52,6 +52,9 @@ class WebPlatform : public Platform {
   std::array<std::uint32_t, 16> rgba_{};
   std::vector<std::uint32_t> frame_;  // 640 x 480 RGBA, as the canvas takes it
   double last_present_ = -1;
+  // One refresh of the display: a frame shown sooner would replace the one
+  // before before the page is drawn.
+  double refresh_ = 1.0 / 60;
   double held_ = 0;           // seconds the page was hidden, all together
   double hidden_since_ = -1;  // while hidden: when it went hidden
   bool display_open_ = false;
