@@ -2,12 +2,15 @@
 // package (/data, /font); the player plays in /keltar, kept in the
 // browser's IndexedDB, so levels and highscores survive a reload (every save
 // flushes its file, which writes the folder back to IndexedDB, and a failed
-// write back is a failed save). When the program ends the page shows a
-// closing screen instead of a dead canvas.
+// write back is a failed save). The language is the one the address asks
+// for (?lang=de or ?lang=en, kept in /keltar/keltar.conf for the next
+// visits), else the one kept, else the browser's. When the program ends the
+// page shows a closing screen instead of a dead canvas.
 #include <emscripten.h>
 #include <errno.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -15,7 +18,9 @@
 #include "platform/console_font.h"
 #include "platform/program_exit.h"
 #include "platform/web_platform.h"
+#include "shell/command_line.h"
 #include "shell/play_directory.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 
 // clang-format off
@@ -97,6 +102,20 @@ EM_JS(int, keltar_web_persist, (int fd), {
   });
 });
 
+// The language the address asks for (?lang=...) and the browser's first
+// one (de-DE), each empty when there is none.
+EM_JS(void, keltar_web_languages, (char* asked, char* browser, int size), {
+  var m = /[?&]lang=([^&#]*)/.exec(location.search);
+  var name = "";
+  try {
+    name = m ? decodeURIComponent(m[1]) : "";
+  } catch (e) {
+    name = m[1];
+  }
+  stringToUTF8(name, asked, size);
+  stringToUTF8(navigator.language || "", browser, size);
+});
+
 EM_JS(void, keltar_web_closing, (int status, const char* text), {
   if (Module.keltarClosing) Module.keltarClosing(status, UTF8ToString(text));
 });
@@ -114,6 +133,38 @@ namespace {
 
 constexpr const char* kPlayDir = "/keltar";
 
+// The language this visit plays in; one asked for is kept in the page's
+// config file for the next visits.
+keltar::RunSettings ChooseSettings() {
+  char asked_name[64] = {}, browser_name[64] = {};
+  keltar_web_languages(asked_name, browser_name, sizeof asked_name);
+  keltar::CommandLine asked;
+  if (asked_name[0] != 0) {
+    asked.language = keltar::ParseLanguage(asked_name);
+    if (!asked.language) {
+      std::fprintf(stderr, "keltar: lang=%s is not a language here (de or en)\n", asked_name);
+    }
+  }
+  const std::string path = std::string(kPlayDir) + "/keltar.conf";
+  const keltar::ConfigSettings config = keltar::ReadConfig(path);
+  for (const auto& warning : config.warnings) std::fprintf(stderr, "keltar: %s\n", warning.c_str());
+  if (asked.language && asked.language != config.language) {
+    // The page's config file holds what the page was asked for.
+    const char* line =
+        *asked.language == keltar::Language::kEnglish ? "language = en\n" : "language = de\n";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    const bool kept =
+        f != nullptr && std::fputs(line, f) >= 0 && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
+    if (f != nullptr && std::fclose(f) != 0)
+      std::fprintf(stderr, "keltar: %s: cannot close\n", path.c_str());
+    if (!kept) std::fprintf(stderr, "keltar: %s: the language is not kept\n", path.c_str());
+  }
+  // A browser's language is a tag such as de-DE; a locale's is de_DE.
+  std::string browser = browser_name;
+  std::replace(browser.begin(), browser.end(), '-', '_');
+  return keltar::CombineSettings(asked, config, keltar::LanguageOfLocale("", "", browser)).run;
+}
+
 int Run(keltar::WebPlatform& platform) {
   const bool kept = keltar_web_mount(kPlayDir) == 0;
   if (!kept) std::fprintf(stderr, "keltar: the browser keeps no files; nothing is saved\n");
@@ -129,7 +180,8 @@ int Run(keltar::WebPlatform& platform) {
     return 1;
   }
   // The pictures are only read: they stay in the package.
-  return keltar::RunKeltar(platform, *font, keltar::DataDirs(kPlayDir, "/data"));
+  return keltar::RunKeltar(platform, *font, keltar::DataDirs(kPlayDir, "/data"), {},
+                           keltar::TheGames(), ChooseSettings());
 }
 
 }  // namespace

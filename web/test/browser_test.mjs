@@ -32,6 +32,11 @@ export async function launch() {
 export async function openPage(browser, origin) {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600 });
+  // A German browser, as the game's own players have.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setUserAgentOverride', {
+    userAgent: await browser.userAgent(), acceptLanguage: 'de-DE',
+  });
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -302,6 +307,27 @@ async function main() {
       expect(after < before, `the column stayed at x ${before} (now ${after})`);
       await press(page, ['ArrowRight', 'ArrowRight', 300]);
       expect((await columnLeft(page)) > after, 'the column did not move right');
+    });
+
+    await check('the page plays in the language its address asks for, kept for the next visits', async () => {
+      // The shape of the main menu's credit line, whose colour drifts.
+      const credit = async (address) => {
+        await page.goto(origin + address);
+        expect((await waitForMenu(page)) >= 0, `no main menu at "${address}"`);
+        await sleep(300);
+        return page.evaluate(() => {
+          const d = document.getElementById('canvas').getContext('2d').getImageData(0, 456, 640, 20).data;
+          let sum = 0;
+          for (let i = 0; i < d.length; i += 4) sum = (sum * 3 + (d[i] + d[i + 1] + d[i + 2] > 0 ? 1 : 0)) >>> 0;
+          return sum;
+        });
+      };
+      const german = await credit('');
+      const english = await credit('?lang=en');
+      expect(english !== german, 'the same credit line in English as in German');
+      expect((await credit('')) === english, 'English is not kept for the next visit');
+      expect((await credit('?lang=de')) === german, 'German did not come back with ?lang=de');
+      expect((await credit('')) === german, 'German is not kept for the next visit');
     });
 
     await check('END KELTAR I shows the closing screen', async () => {
