@@ -3,9 +3,9 @@
 // browser's IndexedDB, so levels and highscores survive a reload (every save
 // flushes its file, which writes the folder back to IndexedDB, and a failed
 // write back is a failed save). The language is the one the address asks
-// for (?lang=de or ?lang=en, kept in /keltar/keltar.conf for the next
-// visits), else the one kept, else the browser's. When the program ends the
-// page shows a closing screen instead of a dead canvas.
+// for (?lang=de or ?lang=en, kept for the next visits), else the one kept,
+// else the browser's. When the program ends the page shows a closing screen
+// instead of a dead canvas.
 #include <emscripten.h>
 #include <errno.h>
 #include <unistd.h>
@@ -18,7 +18,6 @@
 #include "platform/console_font.h"
 #include "platform/program_exit.h"
 #include "platform/web_platform.h"
-#include "shell/command_line.h"
 #include "shell/play_directory.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -102,9 +101,10 @@ EM_JS(int, keltar_web_persist, (int fd), {
   });
 });
 
-// The language the address asks for (?lang=...) and the browser's first
-// one (de-DE), each empty when there is none.
-EM_JS(void, keltar_web_languages, (char* asked, char* browser, int size), {
+// The language the address asks for (?lang=...), the one kept from an
+// earlier visit, and the browser's first one (de-DE), each empty when there
+// is none.
+EM_JS(void, keltar_web_languages, (char* asked, char* kept, char* browser, int size), {
   var m = /[?&]lang=([^&#]*)/.exec(location.search);
   var name = "";
   try {
@@ -112,8 +112,23 @@ EM_JS(void, keltar_web_languages, (char* asked, char* browser, int size), {
   } catch (e) {
     name = m[1];
   }
+  var old = "";
+  try {
+    old = localStorage.getItem("keltar.language") || "";
+  } catch (e) {
+  }
   stringToUTF8(name, asked, size);
+  stringToUTF8(old, kept, size);
   stringToUTF8(navigator.language || "", browser, size);
+});
+
+// Keeps the language for the next visits, in the browser's storage for the
+// page; a browser that keeps nothing forgets it.
+EM_JS(void, keltar_web_keep_language, (const char* name), {
+  try {
+    localStorage.setItem("keltar.language", UTF8ToString(name));
+  } catch (e) {
+  }
 });
 
 EM_JS(void, keltar_web_closing, (int status, const char* text), {
@@ -133,36 +148,21 @@ namespace {
 
 constexpr const char* kPlayDir = "/keltar";
 
-// The language this visit plays in; one asked for is kept in the page's
-// config file for the next visits.
+// The language this visit plays in: the one the address asks for, which is
+// kept for the next visits, else the one kept, else the browser's.
 keltar::RunSettings ChooseSettings() {
-  char asked_name[64] = {}, browser_name[64] = {};
-  keltar_web_languages(asked_name, browser_name, sizeof asked_name);
-  keltar::CommandLine asked;
-  if (asked_name[0] != 0) {
-    asked.language = keltar::ParseLanguage(asked_name);
-    if (!asked.language) {
-      std::fprintf(stderr, "keltar: lang=%s is not a language here (de or en)\n", asked_name);
-    }
-  }
-  const std::string path = std::string(kPlayDir) + "/keltar.conf";
-  const keltar::ConfigSettings config = keltar::ReadConfig(path);
-  for (const auto& warning : config.warnings) std::fprintf(stderr, "keltar: %s\n", warning.c_str());
-  if (asked.language && asked.language != config.language) {
-    // The page's config file holds what the page was asked for.
-    const char* line =
-        *asked.language == keltar::Language::kEnglish ? "language = en\n" : "language = de\n";
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    const bool kept =
-        f != nullptr && std::fputs(line, f) >= 0 && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
-    if (f != nullptr && std::fclose(f) != 0)
-      std::fprintf(stderr, "keltar: %s: cannot close\n", path.c_str());
-    if (!kept) std::fprintf(stderr, "keltar: %s: the language is not kept\n", path.c_str());
-  }
+  char asked[64] = {}, kept[64] = {}, browser[64] = {};
+  keltar_web_languages(asked, kept, browser, sizeof asked);
+  const auto wanted = keltar::ParseLanguage(asked);
+  if (asked[0] != 0 && !wanted) std::fprintf(stderr, "keltar: lang=%s is not de or en\n", asked);
+  if (wanted) keltar_web_keep_language(*wanted == keltar::Language::kEnglish ? "en" : "de");
   // A browser's language is a tag such as de-DE; a locale's is de_DE.
-  std::string browser = browser_name;
-  std::replace(browser.begin(), browser.end(), '-', '_');
-  return keltar::CombineSettings(asked, config, keltar::LanguageOfLocale("", "", browser)).run;
+  std::string locale = browser;
+  std::replace(locale.begin(), locale.end(), '-', '_');
+  keltar::RunSettings settings;
+  settings.language = wanted.value_or(
+      keltar::ParseLanguage(kept).value_or(keltar::LanguageOfLocale("", "", locale)));
+  return settings;
 }
 
 int Run(keltar::WebPlatform& platform) {
