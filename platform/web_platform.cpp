@@ -49,7 +49,9 @@ EM_JS(void, keltar_web_start, (), {
   };
   // The display's refresh, from the page's animation frames: the median
   // of two dozen gaps at the start (a frame the page was busy for is
-  // longer), 1/60 s until then and for a rate outside 24 to 250 Hz.
+  // longer); 1/60 s until then, for a rate outside 24 to 250 Hz, and for
+  // one within 2 % of it (the page's clock counts tenths of a millisecond,
+  // which makes 60 Hz look like 59.9).
   k.refresh = 1 / 60;
   var frames = [];
   var look = function(t) {
@@ -62,7 +64,7 @@ EM_JS(void, keltar_web_start, (), {
     for (var i = 1; i < frames.length; ++i) gaps.push(frames[i] - frames[i - 1]);
     gaps.sort(function(a, b) { return a - b; });
     var gap = gaps[gaps.length >> 1] / 1000;
-    if (gap >= 1 / 250 && gap <= 1 / 24) k.refresh = gap;
+    if (gap >= 1 / 250 && gap <= 1 / 24 && Math.abs(gap * 60 - 1) > 0.02) k.refresh = gap;
   };
   requestAnimationFrame(look);
   k.silence = function() {
