@@ -12,11 +12,13 @@
 
 // The page's side. Every wait is one Asyncify sleep that a timer ends, or a
 // keystroke (until_key), or the page becoming visible again. A timer counts
-// whole milliseconds and would wake a wait up to one early, to a run of
-// empty timers until the clock has passed the end: the timer is rounded up
-// and wakes once. The browser stretches a short timer set from a run of
-// nested timers to 4 ms, so a wait shorter than that starts from a message,
-// which begins a run afresh; a longer one starts and ends in the timer.
+// whole milliseconds: a wait of a frame or so is rounded up and wakes once,
+// at most a millisecond late, where the part left over by a timer rounded
+// down would take a run of empty timers. The browser stretches a short
+// timer set from a run of nested timers to 4 ms, so a wait shorter than
+// that starts from a message, which begins a run afresh; it is rounded down
+// and its last fraction of a millisecond is a message alone, so that short
+// waits keep their pace.
 // clang-format off
 EM_JS(void, keltar_web_start, (), {
   var k = Module.keltarWeb = {wake: null, onKey: false, timer: 0, audio: null, quiet: 0};
@@ -33,7 +35,8 @@ EM_JS(void, keltar_web_start, (), {
   k.shortMs = -1;  // a short wait's length, for the message to start
   k.channel = new MessageChannel();
   k.channel.port1.onmessage = function() {
-    if (k.shortMs < 0) {
+    if (k.shortMs <= 0) {
+      k.shortMs = -1;
       k.wakeNow();
       return;
     }
@@ -81,11 +84,10 @@ EM_JS(void, keltar_web_wait, (double ms, int until_key), {
     k.wake = wakeUp;
     k.onKey = until_key != 0;
     if (ms < 0) return;
-    ms = Math.ceil(ms);
     if (ms >= 4) {
-      k.timer = setTimeout(k.wakeNow, ms);
+      k.timer = setTimeout(k.wakeNow, Math.ceil(ms));
     } else {
-      k.shortMs = ms;
+      k.shortMs = Math.floor(ms);
       k.channel.port2.postMessage(0);
     }
   });
