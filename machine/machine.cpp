@@ -9,6 +9,8 @@ namespace {
 // nominal pace; after falling further behind than this, the pace restarts.
 constexpr double kMaxBehind = 0.005;
 constexpr double kTicksPerSecond = 18.2;
+// A pause between queued tones shorter than this is none.
+constexpr double kShortestPause = 1e-6;
 // A frame whose refresh comes within this time of a wait's end is shown at
 // the end.
 constexpr double kShowAtEnd = 0.0175;
@@ -198,13 +200,14 @@ void Machine::Tone(double hz, double ticks) {
   const double at = std::max(ProgramTime(), tone_end_);
   const double now = platform_.Now();
   if (at > now) {
-    // One that follows the tone still playing, on a speaker that plays it
-    // straight after that one, is handed over at once: before the display's
-    // next refresh nothing the program draws on could be seen anyway, so
-    // the program runs on ahead to the tone's start (a chain of short clicks
-    // wakes once per refresh).
-    const bool queued = at == tone_end_ && platform_.QueuesTones();
-    if (queued && at < now + platform_.PresentWaitSeconds()) {
+    // A speaker that queues tones takes this one at once, behind a pause
+    // until its time (after the tone before, or from now): before the
+    // display's next refresh nothing the program draws on could be seen
+    // anyway, so the program runs on ahead to the tone's start (a run of
+    // short clicks wakes once per refresh).
+    if (platform_.QueuesTones() && at < now + platform_.PresentWaitSeconds()) {
+      const double pause = at - std::max(now, tone_end_);
+      if (pause > kShortestPause) platform_.StartTone(0, pause);
       ahead_ = at;
     } else {
       WaitUntil(at, Clock::kReal);

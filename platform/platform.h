@@ -86,7 +86,8 @@ class Platform {
   // The caller makes sure a tone starts only after the previous one ended ...
   virtual void StartTone(double hz, double seconds) = 0;
   // ... unless the back end queues tones: then a tone started while the one
-  // before still plays follows it straight after its end.
+  // before still plays follows it straight after its end. A tone of 0 Hz is
+  // a pause of its length (so a tone can be handed over ahead of its time).
   virtual bool QueuesTones() const { return false; }
 
   // Text-mode output after the picture mode has been left: clear the text

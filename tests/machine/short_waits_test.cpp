@@ -93,33 +93,37 @@ TEST_F(ShortWaitsTest, TonesStartAtTheProgramsTimeBetweenShortDelays) {
     EXPECT_NEAR(p_.tones()[i].at - t0_, 7.0 * double(i + 1) / 300, 1e-9) << "tone " << i;
 }
 
-// Clicks back to back, a state drawn before each (balls falling a cell per
-// click): on a speaker that queues them they are handed over ahead of the
-// clock, and still sound at the same times, with the same frames as when
-// each waits for the one before.
-TEST_F(ShortWaitsTest, AChainOfClicksOnAQueuingSpeakerWakesOncePerRefresh) {
+// Clicks with states drawn between them: balls falling a cell per click,
+// back to back, or the steps of a burst, three short Delays between clicks
+// (a little longer than Delay 1, whose steps would meet the refreshes
+// exactly, where rounding alone decides the frame). On a
+// speaker that queues tones they are handed over ahead of the clock, and
+// still sound at the same times, with the same frames as when each waits
+// for its time.
+TEST_F(ShortWaitsTest, ClicksOnAQueuingSpeakerWakeOncePerRefresh) {
   constexpr double kClickTicks = 0.03, kClick = kClickTicks / 18.2;
-  constexpr int kClicks = 600;  // about a second
   struct Run {
     std::vector<double> tones, frames;  // times from the start
     std::vector<int> seen;
     int sleeps = 0;
   };
-  const auto play = [&](bool queues) {
+  const auto play = [&](bool queues, int delays, int clicks) {
     p_.SetQueuesTones(queues);
     m_.Delay(20);
     const double start = p_.Now();
     const std::size_t tones = p_.tones().size(), shown = seen_.size();
     const int before = p_.sleeps;
-    for (int k = 1; k <= kClicks; ++k) {
+    for (int k = 1; k <= clicks; ++k) {
       m_.display.SetPixel(0, 0, k % 15 + 1);
+      for (int i = 0; i < delays; ++i) m_.Delay(1.07);
       m_.Tone(2000, kClickTicks);
     }
     m_.Delay(1);  // counts from the last click's start
     m_.Tone(440, 1);
     Run r;
-    for (std::size_t i = tones; i < p_.tones().size(); ++i)
-      r.tones.push_back(p_.tones()[i].at - start);
+    for (std::size_t i = tones; i < p_.tones().size(); ++i) {
+      if (p_.tones()[i].hz > 0) r.tones.push_back(p_.tones()[i].at - start);
+    }
     for (std::size_t i = shown; i < seen_.size(); ++i) {
       r.frames.push_back(p_.presents()[i] - start);
       r.seen.push_back(seen_[i]);
@@ -127,19 +131,28 @@ TEST_F(ShortWaitsTest, AChainOfClicksOnAQueuingSpeakerWakesOncePerRefresh) {
     r.sleeps = p_.sleeps - before;
     return r;
   };
-  const Run one_by_one = play(false), queued = play(true);
-  ASSERT_EQ(queued.tones.size(), std::size_t(kClicks + 1));
-  for (int k = 0; k < kClicks; ++k)
-    EXPECT_NEAR(queued.tones[std::size_t(k)], k * kClick, 1e-9) << k;
-  EXPECT_NEAR(queued.tones.back(), (kClicks - 1) * kClick + 1 / 300.0, 1e-9);
-  ASSERT_EQ(queued.frames.size(), one_by_one.frames.size());
-  EXPECT_GT(queued.frames.size(), 50u);
-  for (std::size_t i = 0; i < queued.frames.size(); ++i) {
-    EXPECT_NEAR(queued.frames[i], one_by_one.frames[i], 1e-9) << "frame " << i;
-    EXPECT_EQ(queued.seen[i], one_by_one.seen[i]) << "frame " << i;
+  struct Case {
+    int delays, clicks;  // about a second of each
+  };
+  for (const Case& c : {Case{0, 600}, Case{3, 90}}) {
+    SCOPED_TRACE(c.delays);
+    const Run one_by_one = play(false, c.delays, c.clicks), queued = play(true, c.delays, c.clicks);
+    const double step = c.delays > 0 ? c.delays * 1.07 / 300 : kClick;
+    ASSERT_EQ(queued.tones.size(), std::size_t(c.clicks + 1));
+    for (int k = 0; k < c.clicks; ++k) {
+      EXPECT_NEAR(queued.tones[std::size_t(k)], (k + (c.delays > 0)) * step, 1e-9) << k;
+      EXPECT_NEAR(queued.tones[std::size_t(k)], one_by_one.tones[std::size_t(k)], 1e-9) << k;
+    }
+    EXPECT_NEAR(queued.tones.back(), one_by_one.tones.back(), 1e-9);
+    ASSERT_EQ(queued.frames.size(), one_by_one.frames.size());
+    EXPECT_GT(queued.frames.size(), 50u);
+    for (std::size_t i = 0; i < queued.frames.size(); ++i) {
+      EXPECT_NEAR(queued.frames[i], one_by_one.frames[i], 1e-9) << "frame " << i;
+      EXPECT_EQ(queued.seen[i], one_by_one.seen[i]) << "frame " << i;
+    }
+    EXPECT_GE(one_by_one.sleeps, c.clicks);
+    EXPECT_LE(queued.sleeps, int(queued.frames.size()) + 2);
   }
-  EXPECT_GE(one_by_one.sleeps, kClicks);
-  EXPECT_LE(queued.sleeps, int(queued.frames.size()) + 2);
 }
 
 }  // namespace
