@@ -20,18 +20,13 @@
 #include <memory>
 #include <vector>
 
+#include "bench/delay_pace.h"
+#include "machine/machine.h"
 #include "platform/console_font.h"
 #include "platform/sdl_platform.h"
-#include "machine/machine.h"
 
 namespace keltar {
 namespace {
-
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::size_t(q * double(v.size() - 1))];
-}
 
 void BM_DelayOnRealClock(benchmark::State& state) {
   const double n = double(state.range(0)) / 10;
@@ -48,23 +43,16 @@ void BM_DelayOnRealClock(benchmark::State& state) {
   std::vector<double> lateness;
   for (auto _ : state) {
     const double t0 = platform.Now();
-    // The deadline of each wait as the machine keeps it: a fixed step after
-    // the previous one, unless the program fell more than 5 ms behind (then
-    // the pace restarts from now, and that wait counts as a restart).
-    double deadline = t0;
+    DelayDeadlines deadlines(t0);
     for (int i = 1; i <= count; ++i) {
-      const double start = platform.Now();
-      if (start - deadline > 0.005) {
-        deadline = start;
-        ++restarts;
-      }
-      deadline += step;
+      const double deadline = deadlines.Next(platform.Now(), step);
       machine->Delay(n);
       const double late = platform.Now() - deadline;
       max_late = std::max(max_late, late);
       lateness.push_back(late);
       if (late > 0.001) ++late_waits;
     }
+    restarts += deadlines.restarts();
     const double nominal = count * step;
     error = std::max(error, std::abs(platform.Now() - t0 - nominal) / nominal);
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/delay_pace.h"
 #include "machine/machine.h"
 #include "platform/console_font.h"
 #include "platform/web_platform.h"
@@ -25,25 +26,13 @@ EM_JS(void, keltar_bench_report, (const char* json), {
 
 namespace {
 
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::size_t(q * double(v.size() - 1))];
-}
-
 std::string Run(keltar::WebPlatform& platform, keltar::Machine& machine, double n, int count) {
   const double step = n * machine.TempoFactor / (60.0 * machine.Speed);
   std::vector<double> lateness;
-  int restarts = 0;
   const double t0 = platform.Now();
-  double deadline = t0;
+  keltar::DelayDeadlines deadlines(t0);
   for (int i = 1; i <= count; ++i) {
-    const double start = platform.Now();
-    if (start - deadline > 0.005) {
-      deadline = start;
-      ++restarts;
-    }
-    deadline += step;
+    const double deadline = deadlines.Next(platform.Now(), step);
     machine.Delay(n);
     lateness.push_back(platform.Now() - deadline);
   }
@@ -54,8 +43,9 @@ std::string Run(keltar::WebPlatform& platform, keltar::Machine& machine, double 
                 "{\"n\":%g,\"waits\":%d,\"nominal_ms\":%.1f,\"error_pct\":%.3f,"
                 "\"max_late_ms\":%.2f,\"p99_late_ms\":%.2f,\"median_late_ms\":%.2f,"
                 "\"restarts\":%d}",
-                n, count, nominal * 1e3, error * 100, Percentile(lateness, 1.0) * 1e3,
-                Percentile(lateness, 0.99) * 1e3, Percentile(lateness, 0.5) * 1e3, restarts);
+                n, count, nominal * 1e3, error * 100, keltar::Percentile(lateness, 1.0) * 1e3,
+                keltar::Percentile(lateness, 0.99) * 1e3, keltar::Percentile(lateness, 0.5) * 1e3,
+                deadlines.restarts());
   return buf;
 }
 

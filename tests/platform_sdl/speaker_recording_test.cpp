@@ -124,7 +124,9 @@ bool ClosesWithin(SdlSpeaker& speaker, double seconds) {
   return false;
 }
 
-TEST(SpeakerRecording, TonesKeepPitchLengthAndOrderWhileTheDeviceSleepsBetween) {
+// What an SDL speaker plays through SDL's disk driver while `play` uses it.
+template <typename Play>
+std::vector<float> RecordedThroughSdl(Play play) {
   PipeRecorder recorder;
   {
     ScopedEnv env;
@@ -132,6 +134,14 @@ TEST(SpeakerRecording, TonesKeepPitchLengthAndOrderWhileTheDeviceSleepsBetween) 
     const std::string path = recorder.Path();
     env.Set("SDL_DISKAUDIOFILE", path.c_str());
     SdlSpeaker speaker;
+    play(speaker);
+    speaker.Close();
+  }
+  return recorder.Stop();
+}
+
+TEST(SpeakerRecording, TonesKeepPitchLengthAndOrderWhileTheDeviceSleepsBetween) {
+  const std::vector<float> samples = RecordedThroughSdl([](SdlSpeaker& speaker) {
     speaker.Play(440, 0.1);
     ASSERT_TRUE(speaker.Available()) << SDL_GetError();
     EXPECT_TRUE(AudioThreadsBecome(1));
@@ -145,9 +155,7 @@ TEST(SpeakerRecording, TonesKeepPitchLengthAndOrderWhileTheDeviceSleepsBetween) 
     EXPECT_TRUE(speaker.Available());
     speaker.Play(660, 0.05);
     EXPECT_TRUE(ClosesWithin(speaker, 0.05 + SdlSpeaker::kIdleSeconds + 0.5));
-    speaker.Close();
-  }
-  const std::vector<float> samples = recorder.Stop();
+  });
   const int rate = 44100;  // the disk driver plays what is asked for
   const std::vector<Heard> tones = Tones(samples, rate);
   ASSERT_EQ(tones.size(), 3u);
@@ -204,17 +212,7 @@ std::vector<float> ReadFloats(const std::string& path) {
 }
 
 TEST(SpeakerRecording, WrittenThroughAlsaTheTonesAreTheSamplesSdlPlays) {
-  PipeRecorder recorder;
-  {
-    ScopedEnv env;
-    env.Set("SDL_AUDIODRIVER", "disk");
-    const std::string path = recorder.Path();
-    env.Set("SDL_DISKAUDIOFILE", path.c_str());
-    SdlSpeaker speaker;
-    PlayTune(speaker);
-    speaker.Close();
-  }
-  const std::vector<float> sdl = recorder.Stop();
+  const std::vector<float> sdl = RecordedThroughSdl([](SdlSpeaker& speaker) { PlayTune(speaker); });
 
   char dir[] = "/tmp/keltar_alsa_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
